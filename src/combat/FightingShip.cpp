@@ -115,7 +115,7 @@ int TFightingShip::TrueBearingToShip(const TFightingShip* other, core::IMessages
         messages.Warn("Warning! Cannot get bearing to self!" + Name);
         return 0;
     }
-    return map::BearingBetween(Position(), other->Position());
+    return map::AngleToCourse(map::InitialBearing(SpherePosition(), other->SpherePosition()));
 }
 
 int TFightingShip::GetBearingToShip(const TFightingShip* other, core::IMessages& messages) const {
@@ -544,7 +544,8 @@ std::string TFightingShip::IdentifiedName() const {
 }
 
 double RangeYards(const TFightingShip& a, const TFightingShip& b) {
-    return map::RangeYards(a.Position(), b.Position());
+    return map::ToUnits(map::GreatCircleDistance(a.SpherePosition(), b.SpherePosition()),
+                        map::TGlobeUnitTypes::Yard);
 }
 
 std::unique_ptr<TFightingShip>

@@ -7,6 +7,7 @@
 #include "designs/Ship.h"
 #include "designs/WeaponTables.h"
 #include "map/GeoPos.h"
+#include "map/Geometry.h"
 
 #include <array>
 #include <filesystem>
@@ -74,6 +75,18 @@ public:
     // Puts the marker on the ship layer, keeping the position.
     void PlaceOnLayer(map::TGlobeLayer* shipLayer);
     map::TGeoPos Position() const { return Marker->StoredPoint(); }
+    // The position with its trigonometry worked out, for ranges and bearings between ships,
+    // measured many times between two moves. Kept for the position it was worked out for, so
+    // it can never be stale however the marker was moved.
+    const map::TSpherePoint& SpherePosition() const {
+        const map::TGeoPos p = Position();
+        if (!sphereValid_ || p.lon != sphereOf_.lon || p.lat != sphereOf_.lat) {
+            sphere_ = map::SpherePoint(p);
+            sphereOf_ = p;
+            sphereValid_ = true;
+        }
+        return sphere_;
+    }
     // A ship that moves leaves the minute's measured tables: what was measured no longer holds.
     void SetPosition(const map::TGeoPos& p) {
         Marker->MoveTo(p);
@@ -384,6 +397,9 @@ private:
     // The damage state of a damage percentage 0..300; none outside.
     static std::optional<int> StateForPercentage(int p);
     int headingMilli_ = 0;
+    mutable map::TSpherePoint sphere_;
+    mutable map::TGeoPos sphereOf_;
+    mutable bool sphereValid_ = false;
 };
 
 // Yards between two ships, unrounded.

@@ -24,6 +24,14 @@ using map::TGeoPos;
 namespace {
 
 constexpr int kMaxLeadChain = 100;
+constexpr int kSearchLineStations = 10;
+constexpr int kLastSupportStation = 9;
+
+// Station i is read only by ship i of the division: points past the last ship are not worked
+// out (a division's stations are found again on every steering sub-step).
+bool AllStationsSet(const TDivision& division) {
+    return division.StationPoints.size() >= division.Ships.size();
+}
 constexpr double kFollowRangeYards = 20000.0;
 
 // The divisions of a role on one lead, in list order, and this division's number among them.
@@ -92,11 +100,12 @@ void UpdateSearchLinePoints(TDivision& division, IBattleContext& context) {
         const int towardOdd = course <= 180 ? AddBearing(course, 90) : AddBearing(course, -90);
         const int towardEven = course <= 180 ? AddBearing(course, -90) : AddBearing(course, 90);
         division.StationPoints.clear();
-        for (int i = 1; i <= 10; ++i) {
+        const map::TSpherePoint& from = flag->SpherePosition();
+        for (int i = 1; i <= kSearchLineStations && !AllStationsSet(division); ++i) {
             const bool odd = i % 2 == 1;
             const int steps = odd ? i / 2 + 1 : (i - 1) / 2 + 1;
             division.StationPoints.push_back(
-                MovePoint(flag->Position(), odd ? towardOdd : towardEven, s * steps));
+                MovePoint(from, odd ? towardOdd : towardEven, s * steps));
         }
     } catch (const std::exception&) {
         context.Messages().Error("Error in UpdateSearchLinePoints procedure!");
@@ -121,6 +130,7 @@ void UpdateScreenPoints(TDivision& division, IBattleContext& context) {
         }
         const int c = lead->Course;
         const TGeoPos own = flag->Position();
+        const map::TSpherePoint& from = flag->SpherePosition();
         division.StationPoints.push_back(own);
         struct TOffset {
             int x;
@@ -128,7 +138,10 @@ void UpdateScreenPoints(TDivision& division, IBattleContext& context) {
         };
         const auto addAll = [&](double b, std::initializer_list<TOffset> offsets) {
             for (const TOffset& o : offsets) {
-                division.StationPoints.push_back(MovePoint(own, AddBearing(c, o.x), o.k * b));
+                if (AllStationsSet(division)) {
+                    return;
+                }
+                division.StationPoints.push_back(MovePoint(from, AddBearing(c, o.x), o.k * b));
             }
         };
         if (division.Role == roleScout) {
@@ -162,13 +175,17 @@ void UpdateScreenPoints(TDivision& division, IBattleContext& context) {
             // Support: a column astern of each of the lead's ships, then on astern of its flag.
             const int astern = AddBearing(c, 180);
             for (const TFightingShip* s : lead->Ships) {
+                if (AllStationsSet(division)) {
+                    return;
+                }
                 division.StationPoints.push_back(
-                    MovePoint(s->Position(), astern, kLineSpacingYards));
+                    MovePoint(s->SpherePosition(), astern, kLineSpacingYards));
             }
             if (const TFightingShip* leadFlag = lead->Flagship()) {
-                for (int i = static_cast<int>(lead->Ships.size()) - 1; i <= 9; ++i) {
+                for (int i = static_cast<int>(lead->Ships.size()) - 1;
+                     i <= kLastSupportStation && !AllStationsSet(division); ++i) {
                     division.StationPoints.push_back(
-                        MovePoint(leadFlag->Position(), astern, i * kLineSpacingYards));
+                        MovePoint(leadFlag->SpherePosition(), astern, i * kLineSpacingYards));
                 }
             }
         }

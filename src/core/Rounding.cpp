@@ -5,28 +5,6 @@
 
 namespace tarnwake::core {
 
-std::int64_t Round(double x) {
-    if (!std::isfinite(x)) {
-        return 0;
-    }
-    constexpr double kLimit = 9.2e18;
-    if (x >= kLimit) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    if (x <= -kLimit) {
-        return std::numeric_limits<std::int64_t>::min();
-    }
-    // nearbyint follows the current rounding mode, which is round-half-to-even unless
-    // something changed it; rint-style rounding done by hand keeps this independent of that.
-    const double floorValue = std::floor(x);
-    const double diff = x - floorValue;
-    auto result = static_cast<std::int64_t>(floorValue);
-    if (diff > 0.5 || (diff == 0.5 && (result % 2 != 0))) {
-        ++result;
-    }
-    return result;
-}
-
 std::int64_t RoundRatio(std::int64_t a, std::int64_t b) {
     if (b == 0) {
         return 0;
@@ -52,11 +30,10 @@ std::int64_t Trunc(double x) {
     if (!std::isfinite(x)) {
         return 0;
     }
-    constexpr double kLimit = 9.2e18;
-    if (x >= kLimit) {
+    if (x >= kWholeNumberLimit) {
         return std::numeric_limits<std::int64_t>::max();
     }
-    if (x <= -kLimit) {
+    if (x <= -kWholeNumberLimit) {
         return std::numeric_limits<std::int64_t>::min();
     }
     return static_cast<std::int64_t>(x);

@@ -1,12 +1,37 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace tarnwake::core {
 
+// Beyond this a double no longer fits a 64-bit integer: Round and Trunc saturate there.
+inline constexpr double kWholeNumberLimit = 9.2e18;
+
 // The rules round half to even ("banker's rounding") wherever they say Round:
-// Round(2.5) = 2, Round(3.5) = 4, Round(-2.5) = -2.
-std::int64_t Round(double x);
+// Round(2.5) = 2, Round(3.5) = 4, Round(-2.5) = -2. Inline: every position a ship reaches and
+// every range measured goes through it.
+inline std::int64_t Round(double x) {
+    if (!std::isfinite(x)) {
+        return 0;
+    }
+    if (x >= kWholeNumberLimit) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (x <= -kWholeNumberLimit) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    // nearbyint follows the current rounding mode, which is round-half-to-even unless
+    // something changed it; rint-style rounding done by hand keeps this independent of that.
+    const double floorValue = std::floor(x);
+    const double diff = x - floorValue;
+    auto result = static_cast<std::int64_t>(floorValue);
+    if (diff > 0.5 || (diff == 0.5 && (result % 2 != 0))) {
+        ++result;
+    }
+    return result;
+}
 
 // a / b rounded half to even, exactly: Round(v x 0.87) must not depend on how 0.87 is stored, so
 // the rules that scale by a decimal fraction give it as a ratio of whole numbers. b = 0 gives 0.

@@ -328,8 +328,10 @@ void ReduceSearchAreaReports(TGameWorld& world) {
     }
 }
 
-std::int64_t ReportScore(const TGameWorld& world, const TReport& report,
-                         const map::TGeoPos* position, bool bigShips) {
+namespace {
+
+// A report's score before its distance is weighed: what it reports, aged.
+std::int64_t ScoreWithoutRange(const TGameWorld& world, const TReport& report, bool bigShips) {
     std::int64_t score = 0;
     for (int kind = 0; kind < kReportedKinds; ++kind) {
         std::int64_t each = kScore[static_cast<std::size_t>(kind)];
@@ -347,13 +349,25 @@ std::int64_t ReportScore(const TGameWorld& world, const TReport& report,
     for (const int minutes : kTruncatedAges) {
         score = age > minutes ? score * 9 / kTenths : score;
     }
-    if (position != nullptr) {
-        const double range = map::RangeYards(*position, report.ReportedPosition);
-        score = range < kNearReportYards ? Tenths(score, 11) : score;
-        score = range > kFarReportYards ? Tenths(score, 9) : score;
-        score = range > kFarthestReportYards ? Tenths(score, 8) : score;
-    }
     return score;
+}
+
+constexpr int kNearReportTenths = 11;
+
+std::int64_t WeighRange(std::int64_t score, const TReport& report, const map::TGeoPos& position) {
+    const double range = map::RangeYards(position, report.ReportedPosition);
+    score = range < kNearReportYards ? Tenths(score, kNearReportTenths) : score;
+    score = range > kFarReportYards ? Tenths(score, 9) : score;
+    score = range > kFarthestReportYards ? Tenths(score, 8) : score;
+    return score;
+}
+
+} // namespace
+
+std::int64_t ReportScore(const TGameWorld& world, const TReport& report,
+                         const map::TGeoPos* position, bool bigShips) {
+    const std::int64_t score = ScoreWithoutRange(world, report, bigShips);
+    return position != nullptr ? WeighRange(score, report, *position) : score;
 }
 
 TReport* BestReport(const TGameWorld& world, int side, const map::TGeoPos* position,
@@ -366,7 +380,15 @@ TReport* BestReport(const TGameWorld& world, int side, const map::TGeoPos* posit
             now - report->MinuteStamp >= kOldestReport) {
             continue;
         }
-        const std::int64_t score = ReportScore(world, *report, position, bigShips);
+        std::int64_t score = ScoreWithoutRange(world, *report, bigShips);
+        if (position != nullptr) {
+            // Nearness raises a score by a tenth at most: a report that could not pass the best
+            // even so is not measured (the range is the costly part, with many reports).
+            if (best != nullptr && score >= 0 && Tenths(score, kNearReportTenths) <= bestScore) {
+                continue;
+            }
+            score = WeighRange(score, *report, *position);
+        }
         if (best == nullptr || score > bestScore) {
             best = report.get();
             bestScore = score;

@@ -46,10 +46,32 @@ bool MinefieldBlocks(const TGameWorld& world, const map::TGeoPos& p,
     return false;
 }
 
+bool MinefieldMayReach(const TGameWorld& world, const map::TGeoRect& box,
+                       const combat::TFightingShip* ship) {
+    for (const auto& field : world.Minefields) {
+        if (ship != nullptr && field->Side != ship->Side) {
+            continue;
+        }
+        const map::TGeoRect& rect = field->Marker->BoundingRect();
+        // A field drawn across the 180th meridian may keep its box a circle away.
+        for (const std::int64_t shift :
+             {-map::kGlobeUnitsPerCircle, std::int64_t{0}, map::kGlobeUnitsPerCircle}) {
+            if (rect.left + shift <= box.Right() && rect.Right() + shift >= box.left &&
+                rect.bottom <= box.Top() && rect.Top() >= box.bottom) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void InstallMinefieldRules(TGameWorld& world) {
     world.Chart.SetMinefieldTest(
         [&world](const map::TGeoPos& p, const combat::TFightingShip* ship) {
             return MinefieldBlocks(world, p, ship);
+        },
+        [&world](const map::TGeoRect& box, const combat::TFightingShip* ship) {
+            return MinefieldMayReach(world, box, ship);
         });
 }
 

@@ -43,10 +43,20 @@ constexpr double kLandAheadYards = 100.0;
 constexpr int kSpeedBeforeLand = 5;
 constexpr int kSpeedBeforeMinefield = 10;
 constexpr int kSubStepsPerMinuteBase = 240;
+// A friend of another division nearer than this, and closing, is steered clear of.
+constexpr double kCloseFriendYards = 900.0;
+// A range along the surface is never less than the difference of latitude (a unit or two of
+// rounding aside), which is free to read: friends farther than that in latitude are not
+// measured.
+constexpr std::int64_t kLatitudeSlackUnits = 2;
 
 // Clear-course refinement of every steering sub-step: look far, then nearer and nearer.
 constexpr double kClearCourseSteps[] = {3000.0, 1500.0, 250.0, 50.0};
 constexpr int kClearCourseSpan = 160;
+// How far around a ship the chart must be free for her sub-step to need no probing: the
+// farthest clear-course probe, which is also more than twice the longest run of a sub-step
+// (a full minute at the highest speed).
+constexpr double kOpenWaterYards = kClearCourseSteps[0];
 
 using map::CourseDifference;
 using map::NormaliseCourse;
@@ -305,26 +315,34 @@ void MoveDivisionShips(TGameWorld& world, TDivision& division, bool fullStep, bo
                 ship.OrderedSpeed = 0;
                 continue;
             }
+            // Far out at sea no probe of this sub-step can find land or a known minefield, so
+            // none is made: the answers would all be "clear".
+            const bool openWater =
+                world.Chart.IsClearAround(ship.Position(), kOpenWaterYards, &ship);
             if (steering && ship.TimeToRaiseSteam <= 0) {
                 ship.OrderedSpeed = division.Speed;
                 SetFormationCourse(world, division, index, ship);
-                for (double distance : kClearCourseSteps) {
-                    ship.OrderedCourse = FindClearCourse(world, ship, distance, kClearCourseSpan,
-                                                         ship.OrderedCourse);
-                }
-                const TGeoPos ahead =
-                    MovePoint(ship.Position(), ship.OrderedCourse, kLandAheadYards);
-                if (world.Chart.IsOnLand(ahead)) {
-                    ship.CurrentSpeed = std::min(ship.CurrentSpeed, kSpeedBeforeLand);
-                } else if (Blocked(world, ahead, &ship, TLandRule::LandOnly)) {
-                    ship.CurrentSpeed = std::min(ship.CurrentSpeed, kSpeedBeforeMinefield);
+                if (openWater) {
+                    ship.OrderedCourse = NormaliseCourse(ship.OrderedCourse);
+                } else {
+                    for (double distance : kClearCourseSteps) {
+                        ship.OrderedCourse = FindClearCourse(world, ship, distance,
+                                                             kClearCourseSpan, ship.OrderedCourse);
+                    }
+                    const TGeoPos ahead =
+                        MovePoint(ship.Position(), ship.OrderedCourse, kLandAheadYards);
+                    if (world.Chart.IsOnLand(ahead)) {
+                        ship.CurrentSpeed = std::min(ship.CurrentSpeed, kSpeedBeforeLand);
+                    } else if (Blocked(world, ahead, &ship, TLandRule::LandOnly)) {
+                        ship.CurrentSpeed = std::min(ship.CurrentSpeed, kSpeedBeforeMinefield);
+                    }
                 }
             }
 
             const bool column = division.Formation == combat::formLineAhead;
             if (!column || index == 0) {
                 CheckAvoidCloseEnemy(world, division, ship);
-                ship.LastRunYards = MoveShipStep(world, ship, false);
+                ship.LastRunYards = MoveShipStep(world, ship, false, openWater);
             } else {
                 TFightingShip& ahead = *division.Ships[index - 1];
                 const double gap = combat::RangeYards(ship, ahead);
@@ -342,21 +360,25 @@ void MoveDivisionShips(TGameWorld& world, TDivision& division, bool fullStep, bo
                         ship.OrderedSpeed = flag->CurrentMaxSpeed();
                     }
                     CheckAvoidCloseEnemy(world, division, ship);
-                    ship.LastRunYards = MoveShipStep(world, ship, true);
+                    ship.LastRunYards = MoveShipStep(world, ship, true, openWater);
                 } else {
                     if (gap <= kStationInterval + 40.0) {
                         ship.OrderedSpeed = division.Speed;
                     } else if (ship.CurrentMaxSpeed() > division.Speed) {
                         // Fallen astern: close up on a clear course.
-                        ship.OrderedCourse =
-                            FindClearCourse(world, ship, 200.0, 90, ship.OrderedCourse);
-                        ship.OrderedCourse =
-                            FindClearCourse(world, ship, 50.0, 90, ship.OrderedCourse);
+                        if (openWater) {
+                            ship.OrderedCourse = NormaliseCourse(ship.OrderedCourse);
+                        } else {
+                            ship.OrderedCourse =
+                                FindClearCourse(world, ship, 200.0, 90, ship.OrderedCourse);
+                            ship.OrderedCourse =
+                                FindClearCourse(world, ship, 50.0, 90, ship.OrderedCourse);
+                        }
                         ship.OrderedSpeed =
                             division.Speed + (gap <= kStationInterval + 100.0 ? 1 : 2);
                     }
                     CheckAvoidCloseEnemy(world, division, ship);
-                    ship.LastRunYards = MoveShipStep(world, ship, false);
+                    ship.LastRunYards = MoveShipStep(world, ship, false, openWater);
                 }
             }
 
@@ -364,7 +386,7 @@ void MoveDivisionShips(TGameWorld& world, TDivision& division, bool fullStep, bo
                 CheckMineStrike(world, ship);
             }
             // A ship driven onto land or into a known minefield is put back in free water.
-            if (Blocked(world, ship.Position(), &ship, TLandRule::LandOnly)) {
+            if (!openWater && Blocked(world, ship.Position(), &ship, TLandRule::LandOnly)) {
                 const TGeoPos free = map::RandomFreePointNear(world.Chart, ship.Position(), 200, 0,
                                                               &ship, world.Random());
                 ship.SetPosition(free);
@@ -381,7 +403,7 @@ void MoveDivisionShips(TGameWorld& world, TDivision& division, bool fullStep, bo
     }
 }
 
-double MoveShipStep(TGameWorld& world, TFightingShip& ship, bool closeUp) {
+double MoveShipStep(TGameWorld& world, TFightingShip& ship, bool closeUp, bool openWater) {
     if (ship.IsLandTarget()) {
         return 0.0;
     }
@@ -429,7 +451,7 @@ double MoveShipStep(TGameWorld& world, TFightingShip& ship, bool closeUp) {
         const double heading = ship.CourseMilli() / 1000.0;
         const TGeoPos from = ship.Position();
         const TGeoPos to = MovePoint(from, heading, yards);
-        if (Blocked(world, to, &ship, TLandRule::LandOnly)) {
+        if (!openWater && Blocked(world, to, &ship, TLandRule::LandOnly)) {
             ship.OrderedCourse =
                 FindClearCourse(world, ship, yards, kClearCourseSpan, ship.Course());
             ship.CurrentSpeed = std::min(ship.CurrentSpeed, kMineLayingSpeed);
@@ -626,9 +648,13 @@ int AvoidCloseFriend(TGameWorld& world, TFightingShip& ship, TDivision& division
     }
     const TFightingShip* nearest = nullptr;
     double nearestRange = 0.0;
+    const std::int64_t latitude = ship.Position().lat;
+    const auto beyondLatitude = static_cast<std::int64_t>(
+        std::ceil(kCloseFriendYards * map::kGlobeUnitsPerYard) + kLatitudeSlackUnits);
     // Ships of its own division keep station on it and are no danger to avoid.
     for (const TFightingShip* f : NearFriends(world, ship)) {
         if (f == nullptr || f->ShipType == TShipType::DD || f->ShipType == TShipType::MS ||
+            std::abs(f->Position().lat - latitude) > beyondLatitude ||
             std::find(division.Ships.begin(), division.Ships.end(), f) != division.Ships.end()) {
             continue;
         }
@@ -638,7 +664,7 @@ int AvoidCloseFriend(TGameWorld& world, TFightingShip& ship, TDivision& division
             nearestRange = r;
         }
     }
-    if (nearest == nullptr || nearestRange >= 900.0) {
+    if (nearest == nullptr || nearestRange >= kCloseFriendYards) {
         return 0;
     }
     // Only when the two are closing: their positions 500 yards on are nearer than now.

@@ -27,7 +27,9 @@ void MoveAllShips(TGameWorld& world, bool fullStep, bool steering);
 void MoveDivisionShips(TGameWorld& world, combat::TDivision& division, bool fullStep,
                        bool steering);
 // One sub-step of one ship: turn toward the ordered course and run; answers the yards run.
-double MoveShipStep(TGameWorld& world, combat::TFightingShip& ship, bool closeUp);
+// `openWater`: the chart has promised that nothing within reach of the run is blocked.
+double MoveShipStep(TGameWorld& world, combat::TFightingShip& ship, bool closeUp,
+                    bool openWater = false);
 
 // The first course, turning out 10 degrees a step to either side up to half `span`, whose
 // point `distance` yards ahead is clear of land and known minefields.

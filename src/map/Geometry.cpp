@@ -123,21 +123,32 @@ std::int64_t InitialBearing(const TGeoPos& from, const TGeoPos& to) {
                    Radians(from.lon) - Radians(to.lon));
 }
 
-TGeoPos DestinationPoint(const TGeoPos& from, std::int64_t angle, std::int64_t distance) {
-    const double phi1 = Radians(from.lat);
-    const double lambda1 = Radians(from.lon);
+TGeoPos DestinationPoint(const TSpherePoint& from, std::int64_t angle, std::int64_t distance) {
     const double theta = Radians(angle);
     const double delta = static_cast<double>(distance) / kDestinationRadius;
-    const double phi2 = SafeArcSin(std::sin(phi1) * std::cos(delta) +
-                                   std::cos(theta) * std::cos(phi1) * std::sin(delta));
-    const double dLambda = std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
-                                      std::cos(delta) - std::sin(phi1) * std::sin(phi2));
-    const double lambda2 = NormaliseOnce(lambda1 - dLambda + kPi) - kPi;
+    // Each sine and cosine once: the compiler does not merge repeated calls (they may set errno).
+    const double sinDelta = std::sin(delta);
+    const double cosDelta = std::cos(delta);
+    const double phi2 =
+        SafeArcSin(from.SinPhi * cosDelta + std::cos(theta) * from.CosPhi * sinDelta);
+    const double dLambda = std::atan2(std::sin(theta) * sinDelta * from.CosPhi,
+                                      cosDelta - from.SinPhi * std::sin(phi2));
+    const double lambda2 = NormaliseOnce(from.Lambda - dLambda + kPi) - kPi;
     TGeoPos result;
     result.lat = static_cast<std::int32_t>(core::Round(phi2 * kGlobeRadius));
     result.lon = WrapLongitude(core::Round(lambda2 * kGlobeRadius));
     result.height = 0;
     return result;
+}
+
+TGeoPos DestinationPoint(const TGeoPos& from, std::int64_t angle, std::int64_t distance) {
+    // Only what the destination needs: the unit vector is left unworked.
+    TSpherePoint origin;
+    origin.Phi = Radians(from.lat);
+    origin.Lambda = Radians(from.lon);
+    origin.SinPhi = std::sin(origin.Phi);
+    origin.CosPhi = std::cos(origin.Phi);
+    return DestinationPoint(origin, angle, distance);
 }
 
 std::int64_t CourseToAngle(double course) {
@@ -180,6 +191,10 @@ int AddMilliDegrees(int a, int b) {
 }
 
 TGeoPos MovePoint(const TGeoPos& p, double course, double yards) {
+    return DestinationPoint(p, CourseToAngle(course), FromUnits(yards, TGlobeUnitTypes::Yard));
+}
+
+TGeoPos MovePoint(const TSpherePoint& p, double course, double yards) {
     return DestinationPoint(p, CourseToAngle(course), FromUnits(yards, TGlobeUnitTypes::Yard));
 }
 

@@ -68,6 +68,9 @@ std::int64_t InitialBearing(const TGeoPos& from, const TGeoPos& to);
 std::int64_t InitialBearing(const TSpherePoint& from, const TSpherePoint& to);
 // The position reached from `from` going `distance` globe units along the map-model angle.
 TGeoPos DestinationPoint(const TGeoPos& from, std::int64_t angle, std::int64_t distance);
+// The same from a worked-out position (its unit vector is not read), for many moves from one
+// place: exactly the point the plain function gives.
+TGeoPos DestinationPoint(const TSpherePoint& from, std::int64_t angle, std::int64_t distance);
 
 // A compass course in degrees (clockwise) as a map-model angle: Round((360 - course) x 5.4e6).
 std::int64_t CourseToAngle(double course);
@@ -89,6 +92,7 @@ int AddMilliDegrees(int a, int b);
 
 // The point `yards` away from `p` on the compass course `course`.
 TGeoPos MovePoint(const TGeoPos& p, double course, double yards);
+TGeoPos MovePoint(const TSpherePoint& p, double course, double yards);
 // The whole compass bearing from one position to another.
 int BearingBetween(const TGeoPos& from, const TGeoPos& to);
 // The range between two positions in yards (not rounded; callers round or compare as their

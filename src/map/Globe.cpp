@@ -5,8 +5,10 @@
 #include "core/Rounding.h"
 #include "core/Text.h"
 #include "map/Geometry.h"
+#include "map/GlobeUnits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -213,6 +215,49 @@ bool TGlobe::IsBlocked(const TGeoPos& p, const combat::TFightingShip* ship, TLan
         return true;
     }
     return rule == TLandRule::LandOrCoast ? IsOnLandOrCoast(p) : IsOnLand(p);
+}
+
+bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
+                           TLandRule rule) {
+    // Beyond this latitude the box in longitude grows too fast to be worth it.
+    constexpr double kHighestLatitude = 80.0 * static_cast<double>(kGlobeUnitsPerDegree);
+    // Moves are rounded to whole units and the destination formula's radius differs from the
+    // globe's by a hair: the box is made a little larger than the reach.
+    constexpr double kReachMargin = 1.01;
+    constexpr double kSlackUnits = 16.0;
+    if (landLayers_[0] == nullptr || yards < 0.0) {
+        return false;
+    }
+    const double reach = yards * kGlobeUnitsPerYard * kReachMargin + kSlackUnits;
+    const double farthestLatitude = std::abs(static_cast<double>(p.lat)) + reach;
+    if (farthestLatitude >= kHighestLatitude) {
+        return false;
+    }
+    // Within an arc d of p the longitude changes by at most asin(sin d / cos(latitude reached)),
+    // which the margin covers for such short arcs.
+    const double lonReach = reach / std::cos(farthestLatitude * kRadiansPerGlobeUnit);
+    const auto latReachUnits = static_cast<std::int64_t>(std::ceil(reach));
+    const auto lonReachUnits = static_cast<std::int64_t>(std::ceil(lonReach));
+    TGeoRect box;
+    box.left = p.lon - lonReachUnits;
+    box.bottom = p.lat - latReachUnits;
+    box.width = 2 * lonReachUnits;
+    box.height = 2 * latReachUnits;
+    if (box.left < kMinLongitude || box.Right() > kMaxLongitude) {
+        return false;
+    }
+    if (minefieldTest_ && (!minefieldAreaTest_ || minefieldAreaTest_(box, ship))) {
+        return false;
+    }
+    try {
+        const auto freeOf = [&](const TGlobeLayer* layer) {
+            return layer == nullptr ||
+                   layer->AreaFreeThroughout(box.left, box.Right(), box.bottom, box.Top());
+        };
+        return freeOf(landLayers_[0]) && (rule == TLandRule::LandOnly || freeOf(landLayers_[1]));
+    } catch (...) {
+        return false; // indexing ran out of memory: the point tests will say so
+    }
 }
 
 double TGlobe::PickTolerance() const {

@@ -97,10 +97,22 @@ public:
     // The minefield half of IsBlocked: whether a minefield at p blocks the ship (ship may be
     // null). Set by the minefield rules; unset, no minefield blocks anything.
     using TMinefieldTest = std::function<bool(const TGeoPos&, const combat::TFightingShip*)>;
-    void SetMinefieldTest(TMinefieldTest test) { minefieldTest_ = std::move(test); }
+    // Whether a minefield that blocks the ship may reach into a box (west, east, south, north
+    // in globe units); "true" when unsure. Without one, any minefield test makes every box
+    // doubtful.
+    using TMinefieldAreaTest = std::function<bool(const TGeoRect&, const combat::TFightingShip*)>;
+    void SetMinefieldTest(TMinefieldTest test, TMinefieldAreaTest areaTest = {}) {
+        minefieldTest_ = std::move(test);
+        minefieldAreaTest_ = std::move(areaTest);
+    }
     // A ship may not go to p: a minefield that blocks it, or land (by `rule`).
     bool IsBlocked(const TGeoPos& p, const combat::TFightingShip* ship,
                    TLandRule rule = TLandRule::LandOrCoast);
+    // True only when IsBlocked would be false for every point within `yards` of p: the ship
+    // is in open water, and probing the sea around it can be spared. "False" promises
+    // nothing; near a pole, the 180th meridian or a chart without land it is always false.
+    bool IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
+                       TLandRule rule = TLandRule::LandOrCoast);
     bool MinefieldBlocks(const TGeoPos& p, const combat::TFightingShip* ship) const {
         return minefieldTest_ && minefieldTest_(p, ship);
     }
@@ -126,6 +138,7 @@ private:
     bool noLand_ = false;
     bool noLandAccepted_ = false;
     TMinefieldTest minefieldTest_;
+    TMinefieldAreaTest minefieldAreaTest_;
     double scale_ = 0.0;
 };
 

@@ -128,4 +128,10 @@ bool TGlobeLayer::HitsArea(const TGeoPos& p) const {
     return areaIndex_->Contains(p);
 }
 
+bool TGlobeLayer::AreaFreeThroughout(std::int64_t west, std::int64_t east, std::int64_t south,
+                                     std::int64_t north) const {
+    BuildAreaIndex();
+    return areaIndex_->SeaThroughout(west, east, south, north);
+}
+
 } // namespace tarnwake::map

@@ -86,6 +86,10 @@ public:
     // Answers exactly as ObjectAtPoint with no tolerance on closed objects would, through a
     // grid index built on first use and rebuilt after the layer changes.
     bool HitsArea(const TGeoPos& p) const;
+    // True only when HitsArea is false for every point of the box (see
+    // TLandIndex::SeaThroughout).
+    bool AreaFreeThroughout(std::int64_t west, std::int64_t east, std::int64_t south,
+                            std::int64_t north) const;
     // Builds the land index now (it is otherwise built by the first HitsArea).
     void BuildAreaIndex() const;
     const TLandIndex* AreaIndex() const { return areaIndex_.get(); }

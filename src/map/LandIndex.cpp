@@ -452,6 +452,53 @@ bool TLandIndex::Contains(const TGeoPos& p) const {
     return false;
 }
 
+bool TLandIndex::SeaCellsThroughout(std::int64_t west, std::int64_t east, std::int64_t south,
+                                    std::int64_t north) const {
+    if (columns_ == 0) {
+        return true;
+    }
+    // Cells are found as ContainsAt finds them; the parts of the box outside the grid hold
+    // nothing.
+    const std::int64_t gridEast = x0_ + cellWidth_ * columns_;
+    const std::int64_t gridNorth = y0_ + cellHeight_ * rows_;
+    if (east < x0_ || north < y0_ || west >= gridEast || south >= gridNorth) {
+        return true;
+    }
+    const std::int64_t firstColumn = (std::max(west, x0_) - x0_) / cellWidth_;
+    const std::int64_t lastColumn =
+        std::min<std::int64_t>((std::min(east, gridEast - 1) - x0_) / cellWidth_, columns_ - 1);
+    const std::int64_t firstRow = (std::max(south, y0_) - y0_) / cellHeight_;
+    const std::int64_t lastRow =
+        std::min<std::int64_t>((std::min(north, gridNorth - 1) - y0_) / cellHeight_, rows_ - 1);
+    for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+        for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+            if (cells_[static_cast<std::size_t>(row * columns_ + column)] != kSeaCell) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TLandIndex::SeaThroughout(std::int64_t west, std::int64_t east, std::int64_t south,
+                               std::int64_t north) const {
+    if (!SeaCellsThroughout(west, east, south, north) ||
+        !SeaCellsThroughout(west + kGlobeUnitsPerCircle, east + kGlobeUnitsPerCircle, south,
+                            north)) {
+        return false;
+    }
+    for (const TSlowChain& slow : slowChains_) {
+        const TGeoRect& rect = slow.object->BoundingRect();
+        for (const std::int64_t shift : {std::int64_t{0}, kGlobeUnitsPerCircle}) {
+            if (rect.left <= east + shift && rect.Right() >= west + shift && rect.bottom <= north &&
+                rect.Top() >= south) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 TLandIndex::TStats TLandIndex::Stats() const {
     TStats stats;
     stats.x0 = x0_;

@@ -50,6 +50,13 @@ public:
     // Whether any indexed object contains p.
     bool Contains(const TGeoPos& p) const;
 
+    // True only when no indexed object can contain any point with longitude in [west, east] and
+    // latitude in [south, north] (west <= east, both within the chart's longitudes): every cell
+    // the box touches, in both frames Contains tests, is open sea. A "false" promises nothing.
+    // Ships far out at sea ask this once and spare themselves every point test nearby.
+    bool SeaThroughout(std::int64_t west, std::int64_t east, std::int64_t south,
+                       std::int64_t north) const;
+
     TStats Stats() const;
 
     static constexpr double kDefaultCellsPerEdge = 6.0;
@@ -80,6 +87,8 @@ private:
     class TBuilder;
 
     bool ContainsAt(std::int64_t x, std::int64_t y) const;
+    bool SeaCellsThroughout(std::int64_t west, std::int64_t east, std::int64_t south,
+                            std::int64_t north) const;
 
     std::int64_t x0_ = 0;
     std::int64_t y0_ = 0;

@@ -28,7 +28,7 @@ TEST_F(Stations, LineAheadPutsShipsSixHundredYardsApart) {
 
 TEST_F(Stations, SearchLineSpreadsOnBothBeams) {
     visibility = 10000; // spacing 9,500 yards
-    TDivision& east = Division("2nd LCS", 0, 90, TShipType::CL, 4);
+    TDivision& east = Division("2nd LCS", 0, 90, TShipType::CL, 10);
     combat::UpdateSearchLinePoints(east, *this);
     ASSERT_EQ(10u, east.StationPoints.size());
     const auto flag = east.Flagship()->Position();
@@ -41,6 +41,7 @@ TEST_F(Stations, SearchLineSpreadsOnBothBeams) {
 
     TDivision& west = Division("3rd LCS", 0, 270, TShipType::CL, 4);
     combat::UpdateSearchLinePoints(west, *this);
+    EXPECT_EQ(4u, west.StationPoints.size()) << "one station for each ship, none beyond";
     EXPECT_EQ(180, Bearing(west.Flagship()->Position(), west.StationPoints[0]));
     EXPECT_EQ(0, Bearing(west.Flagship()->Position(), west.StationPoints[1]));
 

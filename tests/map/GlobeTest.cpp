@@ -296,3 +296,38 @@ TEST(GamePresenters, FlagsTracksReportsAndLocations) {
     EXPECT_EQ(bsFDiagonal, own->brush.style);
     EXPECT_EQ(255, mines.PresenterByID(MinefieldPresenter(mines, 1, false))->brush.colour);
 }
+
+TEST(Globe, OpenWaterIsPromisedOnlyWithNothingInReach) {
+    TGlobe globe;
+    AddArea(globe.FindOrCreateLayer("Land"), Ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    AddArea(globe.FindOrCreateLayer("Shoals"), Ring({{5, 0}, {6, 0}, {6, 1}, {5, 1}}));
+    const TGeoPos atSea = Deg(3, 0.5);
+    EXPECT_FALSE(globe.IsClearAround(atSea, 3'000.0, nullptr)) << "no land layer: no promise";
+    ASSERT_TRUE(globe.SetLandLayer(1, "Land"));
+    ASSERT_TRUE(globe.SetLandLayer(2, "Shoals"));
+    EXPECT_TRUE(globe.IsClearAround(atSea, 3'000.0, nullptr));
+    // The land is 2 degrees of longitude away near the equator: about 243,000 yards.
+    EXPECT_TRUE(globe.IsClearAround(atSea, 220'000.0, nullptr, TLandRule::LandOnly));
+    EXPECT_FALSE(globe.IsClearAround(atSea, 250'000.0, nullptr, TLandRule::LandOnly));
+    EXPECT_FALSE(globe.IsClearAround(Deg(4.99, 0.5), 3'000.0, nullptr)) << "the coast layer counts";
+    EXPECT_TRUE(globe.IsClearAround(Deg(4.99, 0.5), 3'000.0, nullptr, TLandRule::LandOnly));
+    EXPECT_FALSE(globe.IsClearAround(Deg(179.99, 0.5), 3'000.0, nullptr))
+        << "no promise across the 180th meridian";
+    EXPECT_FALSE(globe.IsClearAround(Deg(3, 85), 3'000.0, nullptr)) << "nor near a pole";
+
+    // A minefield test without its area test leaves every box in doubt; with it, only the
+    // boxes it may reach.
+    globe.SetMinefieldTest(
+        [](const TGeoPos&, const tarnwake::combat::TFightingShip*) { return false; });
+    EXPECT_FALSE(globe.IsClearAround(atSea, 3'000.0, nullptr));
+    TGeoRect asked;
+    globe.SetMinefieldTest(
+        [](const TGeoPos&, const tarnwake::combat::TFightingShip*) { return false; },
+        [&](const TGeoRect& box, const tarnwake::combat::TFightingShip*) {
+            asked = box;
+            return box.left < Deg(3.2, 0).lon && box.Right() > Deg(3.2, 0).lon;
+        });
+    EXPECT_TRUE(globe.IsClearAround(atSea, 3'000.0, nullptr));
+    EXPECT_TRUE(asked.StrictlyContains(atSea.lon, atSea.lat));
+    EXPECT_FALSE(globe.IsClearAround(atSea, 30'000.0, nullptr)) << "a field 0.2 degrees away";
+}

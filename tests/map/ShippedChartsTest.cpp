@@ -1,5 +1,6 @@
 #include "core/Messages.h"
 #include "map/EnvironmentFile.h"
+#include "map/Geometry.h"
 #include "map/Globe.h"
 #include "map/LayerFile.h"
 #include "map/PositionText.h"
@@ -143,4 +144,48 @@ TEST(EnvironmentFile, LoadsTheListedLayersAndReportsTheRest) {
     ASSERT_EQ(1u, missing.Texts().size());
     EXPECT_EQ("Cannot find Environment file: " + (dir.Path() / "Nowhere.env").string(),
               missing.Texts()[0]);
+}
+
+// Ships far out at sea skip their land probes when the chart promises open water around them:
+// the promise must never be wrong, however near the coast, and must be given often enough to
+// matter.
+TEST(ShippedCharts, OpenWaterIsPromisedOnlyWhereNoProbeFindsLand) {
+    constexpr double kReachYards = 3'000.0;
+    for (const char* area : kAreas) {
+        SCOPED_TRACE(area);
+        TGlobe globe;
+        THeadlessMessages messages(nullptr);
+        ASSERT_TRUE(LoadEnvironmentFile(
+            globe, ShippedGameDir() / "Scenarios" / (std::string(area) + ".env"), messages));
+        ASSERT_TRUE(globe.SetLandLayer(1, std::string(area) + ".lyr"));
+        std::ifstream in(FixturesDir() / "map" / (std::string(area) + "-gmt-points.txt"));
+        ASSERT_TRUE(in) << "fixture missing";
+        std::string line;
+        int promised = 0;
+        int refused = 0;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            double lon = 0;
+            double lat = 0;
+            ASSERT_TRUE(fields >> lon >> lat) << line;
+            // Each fixture point and points nudged towards the nearest coast-like distances.
+            for (const double nudge : {0.0, 0.02, 0.05}) {
+                const TGeoPos p = FromDegrees(lon + nudge, lat - nudge);
+                if (!globe.IsClearAround(p, kReachYards, nullptr)) {
+                    ++refused;
+                    continue;
+                }
+                ++promised;
+                for (int course = 0; course < 360; course += 5) {
+                    for (const double yards : {50.0, 700.0, 1'500.0, kReachYards}) {
+                        ASSERT_FALSE(globe.IsBlocked(MovePoint(p, course, yards), nullptr))
+                            << "land " << yards << " yards on course " << course << " from "
+                            << lon + nudge << " " << lat - nudge;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(promised, 0);
+        EXPECT_GT(refused, 0) << "points on land are never open water";
+    }
 }
