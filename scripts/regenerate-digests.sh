@@ -11,6 +11,10 @@ cli="$build/tarnwake-cli"
 [ -x "$cli" ] || { echo "Build $cli first (make build)." >&2; exit 1; }
 out=tests/regression
 mkdir -p "$out"
+# A fresh user folder for every game, as the test has: what one game leaves there (preferences,
+# logs) must not steer the next.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 rm -f "$out"/*.digest
 minutes=60
 every=10
@@ -23,7 +27,9 @@ for file in data/Scenarios/*.nsc; do
             echo "scenario: Scenarios/$name.nsc"
             echo "seed: $seed"
             echo "minutes: $minutes"
-            "$cli" --game-dir data --user-dir "$build/regression-user" --seed "$seed" \
+            user="$scratch/$name-$seed"
+            mkdir -p "$user"
+            "$cli" --game-dir data --user-dir "$user" --seed "$seed" \
                 run "Scenarios/$name.nsc" --side 2 --minutes "$minutes" \
                 --digest-every "$every" 2>/dev/null |
                 sed -n 's/^Digest at minute \([0-9]*\): \([0-9a-f]*\)$/\1 \2/p'
