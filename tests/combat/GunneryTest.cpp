@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "designs/NationsTable.h"
 #include "designs/WeaponTables.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ using tarnwake::core::TScriptedRandom;
 using tarnwake::designs::TFightingTurret;
 using tarnwake::designs::TGunRow;
 using tarnwake::designs::TNation;
+using tarnwake::designs::TNationsTable;
 using tarnwake::designs::TShipType;
 using tarnwake::designs::TWeaponTables;
 
@@ -509,6 +511,66 @@ TEST_F(GunneryTest, TurretJamsOnTheLastDraw) {
     EXPECT_EQ(salvo.JammedTurret, 2);
     EXPECT_EQ(firer->Turrets[2].Silenced, 45);
     EXPECT_EQ(firer->Hits.back(), "09:10  Turret jammed!");
+}
+
+// ---- The shipped designs and tables
+
+// The hit chances of the battles the gunnery is judged by, worked by hand from the shipped
+// gun table, designs and nations: a unit or a column read wrongly anywhere on the way shows
+// here.
+TEST(ShippedGunnery, BattleCruiserChancesAtFalklandsAndDoggerBankRanges) {
+    const auto game = tarnwake::testing::ShippedGameDir();
+    THeadlessMessages messages{nullptr};
+    TWeaponTables tables;
+    ASSERT_TRUE(tables.Load(game, messages));
+    const auto design = [&](const std::string& name) {
+        auto ship = std::make_unique<TFightingShip>();
+        EXPECT_TRUE(ship->LoadDesign(game / "Designs" / (name + ".sdf"),
+                                     tarnwake::designs::kHighestNationIndex, messages));
+        ship->ApplyDesignState();
+        ship->CurrentSpeed = 22;
+        ship->SightingLevel = kClassIdentified;
+        ship->LightState = 1;
+        return ship;
+    };
+    struct TCase {
+        const char* firer;
+        const char* target;
+        int year;
+        int range;
+        double expected; // basic 4 x E / R x 0.7, no modifier applies
+    };
+    // Invincible's 12-inch and Lion's 13.5-inch both have an effective range of 10,000 yards;
+    // both ships have a director (0), their targets weigh 10,000-28,000 tons (0), the crews
+    // are average (0) and Britain's gunnery is the standard (0).
+    for (const TCase& c : {TCase{"Invincible", "Scharnhorst", 1914, 12000, 4.0 * 10 / 12 * 0.7},
+                           TCase{"Invincible", "Scharnhorst", 1914, 15000, 4.0 * 10 / 15 * 0.7},
+                           TCase{"Lion", "Bluecher", 1915, 17000, 4.0 * 10 / 17 * 0.7}}) {
+        TNationsTable nations;
+        ASSERT_TRUE(nations.Load(game / "Data", c.year, messages));
+        const auto firer = design(c.firer);
+        const auto target = design(c.target);
+        TGunDataWarnings warnings;
+        TGunneryConditions conditions{tables, nations[firer->Nation], nations[target->Nation],
+                                      messages, warnings};
+        conditions.ScenarioYear = c.year;
+        conditions.SeaState = 2;
+        TFireGeometry geometry;
+        geometry.RangeYards = c.range;
+        geometry.RelativeBearing = 90;
+        geometry.TargetVisibility = 24000;
+        geometry.FirerVisibility = 24000;
+        const int calibre = firer->Calibre[1];
+        EXPECT_NEAR(HitChance(*firer, *target, calibre, true, nullptr, 1, geometry, conditions),
+                    c.expected, 1e-9)
+            << c.firer << " at " << c.range;
+        // Ranging on a new target: -5, x 0.9^5.
+        firer->RangingMinutes = 3;
+        EXPECT_NEAR(HitChance(*firer, *target, calibre, false, nullptr, 1, geometry, conditions),
+                    c.expected * std::pow(0.9, 5), 1e-9)
+            << c.firer << " at " << c.range;
+    }
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 } // namespace
