@@ -45,10 +45,6 @@ constexpr int kSpeedBeforeMinefield = 10;
 constexpr int kSubStepsPerMinuteBase = 240;
 // A friend of another division nearer than this, and closing, is steered clear of.
 constexpr double kCloseFriendYards = 900.0;
-// A range along the surface is never less than the difference of latitude (a unit or two of
-// rounding aside), which is free to read: friends farther than that in latitude are not
-// measured.
-constexpr std::int64_t kLatitudeSlackUnits = 2;
 
 // Clear-course refinement of every steering sub-step: look far, then nearer and nearer.
 constexpr double kClearCourseSteps[] = {3000.0, 1500.0, 250.0, 50.0};
@@ -450,7 +446,7 @@ double MoveShipStep(TGameWorld& world, TFightingShip& ship, bool closeUp, bool o
         }
         const double heading = ship.CourseMilli() / 1000.0;
         const TGeoPos from = ship.Position();
-        const TGeoPos to = MovePoint(from, heading, yards);
+        const TGeoPos to = MovePoint(ship.SpherePosition(), heading, yards);
         if (!openWater && Blocked(world, to, &ship, TLandRule::LandOnly)) {
             ship.OrderedCourse =
                 FindClearCourse(world, ship, yards, kClearCourseSpan, ship.Course());
@@ -648,13 +644,12 @@ int AvoidCloseFriend(TGameWorld& world, TFightingShip& ship, TDivision& division
     }
     const TFightingShip* nearest = nullptr;
     double nearestRange = 0.0;
-    const std::int64_t latitude = ship.Position().lat;
-    const auto beyondLatitude = static_cast<std::int64_t>(
-        std::ceil(kCloseFriendYards * map::kGlobeUnitsPerYard) + kLatitudeSlackUnits);
-    // Ships of its own division keep station on it and are no danger to avoid.
+    const TGeoPos here = ship.Position();
+    // Ships of its own division keep station on it and are no danger to avoid; friends surely
+    // too far to matter are not measured.
     for (const TFightingShip* f : NearFriends(world, ship)) {
         if (f == nullptr || f->ShipType == TShipType::DD || f->ShipType == TShipType::MS ||
-            std::abs(f->Position().lat - latitude) > beyondLatitude ||
+            map::LatitudesFartherApartThan(here, f->Position(), kCloseFriendYards) ||
             std::find(division.Ships.begin(), division.Ships.end(), f) != division.Ships.end()) {
             continue;
         }

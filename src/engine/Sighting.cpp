@@ -968,9 +968,12 @@ void UpdateBattleSmoke(TGameWorld& world, TDivision& division) {
         division.Accusmoke = std::max(0, division.Accusmoke - 1);
     }
     int n = 0;
+    const map::TGeoPos here = flagship->Position();
     for (const auto& other : world.Divisions) {
         const TFightingShip* otherFlag = other->Flagship();
         if (otherFlag == nullptr ||
+            map::LatitudesFartherApartThan(here, otherFlag->Position(),
+                                           kBattleSmokeNeighbourYards) ||
             world.SightingPairs.Range(*flagship, *otherFlag) > kBattleSmokeNeighbourYards) {
             continue;
         }

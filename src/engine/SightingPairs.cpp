@@ -87,7 +87,7 @@ double TSightingPairs::Range(const TFightingShip& a, const TFightingShip& b) con
     const TShipMinute* ma = Find(a);
     const TShipMinute* mb = ma != nullptr ? Find(b) : nullptr;
     if (mb == nullptr) {
-        return map::RangeYards(a.Position(), b.Position());
+        return combat::RangeYards(a, b);
     }
     return Range(static_cast<int>(ma - ships_.data()), static_cast<int>(mb - ships_.data()));
 }
@@ -96,7 +96,7 @@ int TSightingPairs::Bearing(const TFightingShip& a, const TFightingShip& b) cons
     const TShipMinute* ma = Find(a);
     const TShipMinute* mb = ma != nullptr ? Find(b) : nullptr;
     if (mb == nullptr) {
-        return map::BearingBetween(a.Position(), b.Position());
+        return map::AngleToCourse(map::InitialBearing(a.SpherePosition(), b.SpherePosition()));
     }
     return Bearing(static_cast<int>(ma - ships_.data()), static_cast<int>(mb - ships_.data()));
 }

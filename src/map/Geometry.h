@@ -99,6 +99,16 @@ int BearingBetween(const TGeoPos& from, const TGeoPos& to);
 // rule says).
 double RangeYards(const TGeoPos& a, const TGeoPos& b);
 
+// True only when two positions are surely more than `yards` apart by their difference of
+// latitude alone (a range along the surface is never less, and the few yards to spare cover
+// rounding and the chord's approximation): a free test before measuring a range.
+inline bool LatitudesFartherApartThan(const TGeoPos& a, const TGeoPos& b, double yards) {
+    constexpr double kSpareYards = 2.0;
+    const std::int64_t apart = static_cast<std::int64_t>(a.lat) - b.lat;
+    return static_cast<double>(apart < 0 ? -apart : apart) >
+           (yards + kSpareYards) * kGlobeUnitsPerYard;
+}
+
 // True when `p` lies within `tolerance` globe units of the segment a-b, measured on the
 // plain longitude/latitude numbers, and its foot falls within the segment. A zero-length
 // segment is never near, and the distance must be strictly below the tolerance.
