@@ -278,8 +278,7 @@ TAreaSmoke AreaSmokeAround(const TDivision& division, const std::vector<TDivisio
     }
     for (const TDivision* other : divisions) {
         const TFightingShip* otherFlag = other != nullptr ? other->Flagship() : nullptr;
-        if (otherFlag == nullptr ||
-            map::RangeYards(flag->Position(), otherFlag->Position()) >= kSmokeAreaYards) {
+        if (otherFlag == nullptr || RangeYards(*flag, *otherFlag) >= kSmokeAreaYards) {
             continue;
         }
         if (other->Accusmoke > kThickSmoke) {

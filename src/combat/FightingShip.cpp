@@ -115,7 +115,7 @@ int TFightingShip::TrueBearingToShip(const TFightingShip* other, core::IMessages
         messages.Warn("Warning! Cannot get bearing to self!" + Name);
         return 0;
     }
-    return map::AngleToCourse(map::InitialBearing(SpherePosition(), other->SpherePosition()));
+    return TrueBearing(*this, *other);
 }
 
 int TFightingShip::GetBearingToShip(const TFightingShip* other, core::IMessages& messages) const {
@@ -132,7 +132,7 @@ int TFightingShip::IncomingBearing(const TFightingShip* target, const TFightingS
         if (target == nullptr || firer == nullptr) {
             throw std::runtime_error("ship = nil");
         }
-        const int bearing = map::BearingBetween(target->Position(), firer->Position());
+        const int bearing = TrueBearing(*target, *firer);
         return map::AddBearing(bearing, -target->Course());
     } catch (const std::exception& e) {
         messages.Error("Error computing incoming bearing!\nTarget ship: " +
@@ -147,7 +147,7 @@ int TFightingShip::GetRangeToShip(const TFightingShip* other, core::IMessages& m
         messages.Error("Error in GetRangeToShip procedure for " + Name + "! Another ship = nil!");
         return 0;
     }
-    return static_cast<int>(Round(map::RangeYards(Position(), other->Position())));
+    return static_cast<int>(Round(RangeYards(*this, *other)));
 }
 
 int TFightingShip::GetRoundedRangeToShip(const TFightingShip* other, bool estimate,
@@ -541,6 +541,19 @@ std::string TFightingShip::IdentifiedName() const {
         return "unknown ship";
     }
     return ReportedClass.empty() ? IdentifiedType : IdentifiedType + " " + ReportedClass;
+}
+
+int TrueBearing(const TFightingShip& from, const TFightingShip& to) {
+    return map::AngleToCourse(map::InitialBearing(from.SpherePosition(), to.SpherePosition()));
+}
+
+int TrueBearing(const TFightingShip& from, const map::TGeoPos& to) {
+    return map::AngleToCourse(map::InitialBearing(from.SpherePosition(), to));
+}
+
+double RangeYards(const TFightingShip& from, const map::TGeoPos& to) {
+    return map::ToUnits(map::GreatCircleDistance(from.SpherePosition(), to),
+                        map::TGlobeUnitTypes::Yard);
 }
 
 double RangeYards(const TFightingShip& a, const TFightingShip& b) {

@@ -75,13 +75,13 @@ public:
     // Puts the marker on the ship layer, keeping the position.
     void PlaceOnLayer(map::TGlobeLayer* shipLayer);
     map::TGeoPos Position() const { return Marker->StoredPoint(); }
-    // The position with its trigonometry worked out, for ranges and bearings between ships,
-    // measured many times between two moves. Kept for the position it was worked out for, so
-    // it can never be stale however the marker was moved.
+    // The position with its trigonometry worked out (map::ArcPoint: no unit vector), for
+    // ranges, bearings and moves, measured many times between two moves. Kept for the
+    // position it was worked out for, so it can never be stale however the marker was moved.
     const map::TSpherePoint& SpherePosition() const {
         const map::TGeoPos p = Position();
         if (!sphereValid_ || p.lon != sphereOf_.lon || p.lat != sphereOf_.lat) {
-            sphere_ = map::SpherePoint(p);
+            sphere_ = map::ArcPoint(p);
             sphereOf_ = p;
             sphereValid_ = true;
         }
@@ -404,6 +404,11 @@ private:
 
 // Yards between two ships, unrounded.
 double RangeYards(const TFightingShip& a, const TFightingShip& b);
+// The whole compass bearing from one ship to another.
+int TrueBearing(const TFightingShip& from, const TFightingShip& to);
+// Yards from a ship to a place, unrounded, and the whole compass bearing to it.
+double RangeYards(const TFightingShip& from, const map::TGeoPos& to);
+int TrueBearing(const TFightingShip& from, const map::TGeoPos& to);
 
 // A copy of a ship's design record for the ship views: the whole record with its turrets (guns
 // and positions only) and mounts (tubes, torpedoes left and positions), its name and its

@@ -343,7 +343,7 @@ std::optional<TLeadPoints> LeadPoint(TDivision& division, IBattleContext& contex
         return std::nullopt;
     }
     const TFightingShip& leadFlag = *lead->Flagship();
-    const double r = map::RangeYards(ownFlag->Position(), leadFlag.Position());
+    const double r = RangeYards(*ownFlag, leadFlag);
     if (r > kFollowRangeYards) {
         // Far astern: close the lead by steering for the point halfway along its track ahead.
         const TGeoPos p = PointAhead(leadFlag, static_cast<int>(r) / 2);
@@ -369,7 +369,7 @@ std::optional<TLeadPoints> LeadPoint(TDivision& division, IBattleContext& contex
         return TLeadPoints{p, MovePoint(p, leadFlag.OrderedCourse, 2000.0)};
     }
     const TFightingShip& rear = *lead->RearShip();
-    const int toUs = map::BearingBetween(rear.Position(), ownFlag->Position());
+    const int toUs = TrueBearing(rear, *ownFlag);
     return TLeadPoints{MovePoint(rear.Position(), toUs, 1000.0), rear.Position()};
 }
 

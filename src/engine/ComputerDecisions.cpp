@@ -34,7 +34,7 @@ void CheckOutOfSightOfFlagship(TGameWorld& world) {
         if (forceFlag == nullptr || forceFlag == flag) {
             continue;
         }
-        const double range = map::RangeYards(flag->Position(), forceFlag->Position());
+        const double range = combat::RangeYards(*flag, *forceFlag);
         if (range > VisibilityRange(world, *forceFlag, false) + kOutOfSightMarginYards) {
             d->AIControl = true;
             world.Messages().Inform(d->DivisionName + " is out of sight of the\r" +

@@ -122,7 +122,7 @@ void FileReport(TGameWorld& world, const TFightingShip& reported, const TDivisio
     report->Side = reporter.Side;
     report->ReportedPosition = flag.Position();
     report->Course = course;
-    report->Bearing = map::BearingBetween(reporter.Position(), reported.Position());
+    report->Bearing = combat::TrueBearing(reporter, reported);
     report->Delivery = delivery;
     report->MinuteStamp = world.TimeElapsed;
     report->Clock = world.Clock;

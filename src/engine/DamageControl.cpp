@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace tarnwake::engine {
 
@@ -59,6 +60,12 @@ bool IsAwayFromHome(const TGameWorld& world, const TFightingShip& ship) {
 std::string Time(const TGameWorld& world) {
     return core::FormatTime(world.Clock);
 }
+
+// What every ship's minute of damage control reads, found once a minute.
+struct TMinuteFacts {
+    std::vector<const TFightingShip*> Targeted; // fired or aimed at this minute
+    std::string Time;                           // the clock, as the ships' logs write it
+};
 
 // The ships someone fires at or aims at this minute.
 std::vector<const TFightingShip*> TargetedShips(const TGameWorld& world) {
@@ -130,12 +137,13 @@ void LoneTransportGivesUp(TGameWorld& world, const TDivision& division, TFightin
 }
 
 void RunDamageControl(TGameWorld& world, const TDivision& division, TFightingShip& ship,
-                      const std::vector<const TFightingShip*>& targeted) {
+                      const TMinuteFacts& minute) {
+    const std::vector<const TFightingShip*>& targeted = minute.Targeted;
     combat::TDamageControlConditions c;
     c.DamageControl = world.NationOf(ship).DamageControl;
     c.GameDay = static_cast<int>(world.Clock);
     c.SeaState = world.Environment.WindForce;
-    c.Time = Time(world);
+    c.Time = minute.Time;
     c.Known = ship.PlayerCommanded;
     c.Report = ship.PlayerCommanded || world.PlayerSide == kWatchingSide;
     c.FlotationWarning = designs::TypeIndex(ship.ShipType) <= world.Preferences.FloatWarning;
@@ -232,7 +240,7 @@ void FalseAlarms(TGameWorld& world, TFightingShip& ship) {
 }
 
 void ShipMinute(TGameWorld& world, TDivision& division, TFightingShip& ship,
-                const std::vector<const TFightingShip*>& targeted) {
+                const TMinuteFacts& minute) {
     LoneTransportGivesUp(world, division, ship);
     if (&ship == division.Flagship()) {
         ExtendDivisionTrack(world, division);
@@ -246,7 +254,7 @@ void ShipMinute(TGameWorld& world, TDivision& division, TFightingShip& ship,
         HeavySeas(world, ship);
     }
     if (ship.InPlay()) {
-        RunDamageControl(world, division, ship, targeted);
+        RunDamageControl(world, division, ship, minute);
         RaiseSteam(world, division, ship);
         LayMines(world, ship);
         division.InCombat = division.InCombat || InCombat(ship);
@@ -260,7 +268,7 @@ void ShipMinute(TGameWorld& world, TDivision& division, TFightingShip& ship,
 } // namespace
 
 void AllShipsDamageControl(TGameWorld& world) {
-    const std::vector<const TFightingShip*> targeted = TargetedShips(world);
+    const TMinuteFacts minute{TargetedShips(world), Time(world)};
     const TFightingShip* current = nullptr;
     try {
         for (const auto& d : world.Divisions) {
@@ -271,7 +279,7 @@ void AllShipsDamageControl(TGameWorld& world) {
             PlayerDivisionBookkeeping(world, *d);
             for (TFightingShip* s : d->Ships) {
                 current = s;
-                ShipMinute(world, *d, *s, targeted);
+                ShipMinute(world, *d, *s, minute);
             }
         }
     } catch (const std::exception& e) {

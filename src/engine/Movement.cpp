@@ -58,7 +58,7 @@ using map::CourseDifference;
 using map::NormaliseCourse;
 
 int BearingTo(const TFightingShip& from, const TGeoPos& to) {
-    return map::BearingBetween(from.Position(), to);
+    return combat::TrueBearing(from, to);
 }
 
 int D(const TGameWorld& world) {
@@ -150,8 +150,8 @@ void SetFormationCourse(TGameWorld& world, TDivision& division, std::size_t i,
         }
         const int baseSpeed = lead != nullptr ? lead->Speed : division.Speed;
         if (i < division.StationPoints.size()) {
-            ship.OrderedSpeed = StationSpeed(
-                map::RangeYards(ship.Position(), division.StationPoints[i]), baseSpeed);
+            ship.OrderedSpeed =
+                StationSpeed(combat::RangeYards(ship, division.StationPoints[i]), baseSpeed);
         }
         return;
     }

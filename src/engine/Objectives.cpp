@@ -302,7 +302,7 @@ void TwilightRetreat(TGameWorld& world, TDivision& division, const TFightingShip
     }
     core::TRandomGenerator& random = world.Random();
     const int yards = kRetreatYards + random.Random(kRetreatSpreadYards);
-    int course = map::AddBearing(map::BearingBetween(flag.Position(), enemy->Position()),
+    int course = map::AddBearing(combat::TrueBearing(flag, *enemy),
                                  kRetreatAway + random.Random(kRetreatSpread));
     course = TowardsBase(world, flag, course, kBaseTurn);
     if (Percent(world) < kExtraBaseTurnPercent) {
@@ -419,8 +419,7 @@ void ReactToIdentification(TGameWorld& world, TFightingShip& observer) {
     division->SecondPoint =
         flag == nullptr || flag == &observer
             ? observer.Position()
-            : map::MovePoint(observer.Position(),
-                             map::BearingBetween(observer.Position(), flag->Position()),
+            : map::MovePoint(observer.Position(), combat::TrueBearing(observer, *flag),
                              kCloseOnObserverYards);
     if (formation == combat::formLineAbreast || formation == combat::formSearchLine) {
         division->Formation = combat::formLineAhead;

@@ -15,7 +15,7 @@ bool IsProtected(const TGameWorld& world, const combat::TFightingShip& ship) {
     for (const auto& d : world.Divisions) {
         const combat::TFightingShip* flag = d->Flagship();
         if (d->Side == ship.Side && flag != nullptr && flag != &ship &&
-            map::RangeYards(flag->Position(), ship.Position()) < kProtectionYards) {
+            combat::RangeYards(*flag, ship) < kProtectionYards) {
             return true;
         }
     }

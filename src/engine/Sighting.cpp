@@ -1019,11 +1019,17 @@ bool AnyEnemyInSight(const TGameWorld& world) {
 TFightingShip* NearestSightedEnemy(const TFightingShip& ship, bool landTargets, double& range) {
     TFightingShip* nearest = nullptr;
     range = 0.0;
+    const map::TGeoPos here = ship.Position();
     for (TFightingShip* other : ship.Sighted) {
         if (other == nullptr || !Enemies(ship, *other) || (landTargets && !other->IsLandTarget())) {
             continue;
         }
-        const double r = map::RangeYards(ship.Position(), other->Position());
+        // In a fleet action dozens of enemies are in sight: those surely farther than the
+        // nearest so far, by latitude alone, are not measured.
+        if (nearest != nullptr && map::LatitudesFartherApartThan(here, other->Position(), range)) {
+            continue;
+        }
+        const double r = combat::RangeYards(ship, *other);
         if (nearest == nullptr || r < range) {
             nearest = other;
             range = r;

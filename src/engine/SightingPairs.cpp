@@ -78,7 +78,7 @@ int TSightingPairs::RoundedRange(const TFightingShip& a, const TFightingShip& b)
     const TShipMinute* ma = Find(a);
     const TShipMinute* mb = ma != nullptr ? Find(b) : nullptr;
     if (mb == nullptr) {
-        return static_cast<int>(core::Round(map::RangeYards(a.Position(), b.Position())));
+        return static_cast<int>(core::Round(combat::RangeYards(a, b)));
     }
     return RoundedRange(static_cast<int>(ma - ships_.data()), static_cast<int>(mb - ships_.data()));
 }
@@ -96,7 +96,7 @@ int TSightingPairs::Bearing(const TFightingShip& a, const TFightingShip& b) cons
     const TShipMinute* ma = Find(a);
     const TShipMinute* mb = ma != nullptr ? Find(b) : nullptr;
     if (mb == nullptr) {
-        return map::AngleToCourse(map::InitialBearing(a.SpherePosition(), b.SpherePosition()));
+        return combat::TrueBearing(a, b);
     }
     return Bearing(static_cast<int>(ma - ships_.data()), static_cast<int>(mb - ships_.data()));
 }

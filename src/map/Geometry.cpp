@@ -81,12 +81,17 @@ std::int64_t Bearing(double sinPhi1, double cosPhi1, double sinPhi2, double cosP
 
 } // namespace
 
-TSpherePoint SpherePoint(const TGeoPos& p) {
+TSpherePoint ArcPoint(const TGeoPos& p) {
     TSpherePoint s;
     s.Phi = Radians(p.lat);
     s.Lambda = Radians(p.lon);
     s.SinPhi = std::sin(s.Phi);
     s.CosPhi = std::cos(s.Phi);
+    return s;
+}
+
+TSpherePoint SpherePoint(const TGeoPos& p) {
+    TSpherePoint s = ArcPoint(p);
     s.X = s.CosPhi * std::cos(s.Lambda);
     s.Y = s.CosPhi * std::sin(s.Lambda);
     s.Z = s.SinPhi;
@@ -106,6 +111,11 @@ std::int64_t GreatCircleDistance(const TSpherePoint& a, const TSpherePoint& b) {
     return Haversine(a.Phi, b.Phi, a.Lambda, b.Lambda, a.CosPhi, b.CosPhi);
 }
 
+std::int64_t GreatCircleDistance(const TSpherePoint& a, const TGeoPos& b) {
+    const double phi2 = Radians(b.lat);
+    return Haversine(a.Phi, phi2, a.Lambda, Radians(b.lon), a.CosPhi, std::cos(phi2));
+}
+
 std::int64_t GreatCircleDistance(const TGeoPos& a, const TGeoPos& b) {
     const double phi1 = Radians(a.lat);
     const double phi2 = Radians(b.lat);
@@ -114,6 +124,12 @@ std::int64_t GreatCircleDistance(const TGeoPos& a, const TGeoPos& b) {
 
 std::int64_t InitialBearing(const TSpherePoint& from, const TSpherePoint& to) {
     return Bearing(from.SinPhi, from.CosPhi, to.SinPhi, to.CosPhi, from.Lambda - to.Lambda);
+}
+
+std::int64_t InitialBearing(const TSpherePoint& from, const TGeoPos& to) {
+    const double phi2 = Radians(to.lat);
+    return Bearing(from.SinPhi, from.CosPhi, std::sin(phi2), std::cos(phi2),
+                   from.Lambda - Radians(to.lon));
 }
 
 std::int64_t InitialBearing(const TGeoPos& from, const TGeoPos& to) {
@@ -142,13 +158,7 @@ TGeoPos DestinationPoint(const TSpherePoint& from, std::int64_t angle, std::int6
 }
 
 TGeoPos DestinationPoint(const TGeoPos& from, std::int64_t angle, std::int64_t distance) {
-    // Only what the destination needs: the unit vector is left unworked.
-    TSpherePoint origin;
-    origin.Phi = Radians(from.lat);
-    origin.Lambda = Radians(from.lon);
-    origin.SinPhi = std::sin(origin.Phi);
-    origin.CosPhi = std::cos(origin.Phi);
-    return DestinationPoint(origin, angle, distance);
+    return DestinationPoint(ArcPoint(from), angle, distance);
 }
 
 std::int64_t CourseToAngle(double course) {

@@ -36,6 +36,9 @@ struct TSpherePoint {
     double Z = 0.0;
 };
 TSpherePoint SpherePoint(const TGeoPos& p);
+// The same without the unit vector (X, Y and Z stay 0), for ranges, bearings and moves only:
+// half the trigonometry.
+TSpherePoint ArcPoint(const TGeoPos& p);
 // The straight line through the Earth between two points on a unit sphere (the chord), for a
 // range along the surface; and back. The range from the chord agrees with RangeYards to a small
 // fraction of a yard, at a fraction of its cost, for rules that measure many pairs at once.
@@ -63,9 +66,11 @@ inline double ChordSquared(const TSpherePoint& a, const TSpherePoint& b) {
 // Globe units between two positions along the great circle (haversine), rounded.
 std::int64_t GreatCircleDistance(const TGeoPos& a, const TGeoPos& b);
 std::int64_t GreatCircleDistance(const TSpherePoint& a, const TSpherePoint& b);
+std::int64_t GreatCircleDistance(const TSpherePoint& a, const TGeoPos& b);
 // The map-model angle (anticlockwise from north, in globe units) from `from` towards `to`.
 std::int64_t InitialBearing(const TGeoPos& from, const TGeoPos& to);
 std::int64_t InitialBearing(const TSpherePoint& from, const TSpherePoint& to);
+std::int64_t InitialBearing(const TSpherePoint& from, const TGeoPos& to);
 // The position reached from `from` going `distance` globe units along the map-model angle.
 TGeoPos DestinationPoint(const TGeoPos& from, std::int64_t angle, std::int64_t distance);
 // The same from a worked-out position (its unit vector is not read), for many moves from one
