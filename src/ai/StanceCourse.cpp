@@ -260,6 +260,11 @@ constexpr int kReportAmmo = 31;
 constexpr int kReportDamage = 39;
 constexpr int kDestroyerReportYards = 119999;
 constexpr int kReportSpeed = 18;
+// A report is steered for only over open sea: land this near on the straight way to it (a
+// harbour's shore, a headland) would hold the division against the coast. Looked for at
+// steps small enough to find a spit of land.
+constexpr double kReportWayYards = 30000.0;
+constexpr double kReportWayStepYards = 250.0;
 constexpr int kStationPercent = 1;
 constexpr int kMixUpPercent = 5;
 constexpr int kLockedOpportunityPercent = 30;
@@ -344,6 +349,7 @@ private:
         return world_.SightingPairs.Bearing(flag_, other);
     }
     int BearingTo(const map::TGeoPos& p) const { return map::BearingBetween(flag_.Position(), p); }
+    bool OpenSeaTowards(const map::TGeoPos& p) const;
     int Relative(int bearing) const { return map::AddBearing(bearing, -flag_.Course()); }
     bool Night() const { return flag_.LightState == combat::kLightNight; }
     bool Detached() const {
@@ -1643,6 +1649,21 @@ bool TStanceCourse::MissionCourse() {
     return true;
 }
 
+bool TStanceCourse::OpenSeaTowards(const map::TGeoPos& p) const {
+    const map::TGeoPos from = flag_.Position();
+    const double reach = std::min(kReportWayYards, map::RangeYards(from, p));
+    if (world_.Chart.IsClearAround(from, reach, &flag_, map::TLandRule::LandOnly)) {
+        return true;
+    }
+    const int course = BearingTo(p);
+    for (double yards = kReportWayStepYards; yards <= reach; yards += kReportWayStepYards) {
+        if (world_.Chart.IsOnLand(map::MovePoint(from, course, yards))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Rule 8: an independent division goes looking for the enemy the reports give.
 bool TStanceCourse::Opportunity() {
     if (!(division_.Role == combat::roleIndependent ||
@@ -1659,6 +1680,10 @@ bool TStanceCourse::Opportunity() {
     if (report != nullptr &&
         ((IsType(TShipType::DD) && RangeTo(report->ReportedPosition) > kDestroyerReportYards) ||
          Mission() == combat::missionCautious)) {
+        report = nullptr;
+    }
+    if (report != nullptr && !OpenSeaTowards(report->ReportedPosition)) {
+        Reason("on NOENEMYSIGHTED - Best Report lies over land ");
         report = nullptr;
     }
     if (report != nullptr) {

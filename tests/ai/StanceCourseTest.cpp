@@ -4,11 +4,13 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
+#include "engine/Report.h"
 #include "map/Geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,3 +204,40 @@ TEST_F(StanceCourseTest, HeavyFloodingIsMuchWaterOrMuchAgainstTheFlotationLost) 
 }
 
 } // namespace
+
+TEST_F(StanceCourseTest, TheBestReportIsSteeredForOnlyOverOpenSea) {
+    // An island lies 10 to 30 miles east. A report beyond it would hold the division against
+    // its shore; a report to the west, over open sea, is steered for. The division is one of
+    // its force's independent divisions (the flag division keeps to the waypoints).
+    AddIsland();
+    TDivision& flagDivision = Own(TShipType::BB, 0, combat::stanceNoEnemySighted, -1);
+    TDivision& own = Squadron("Cruisers", 0, TShipType::CA, At(0, 0), 0);
+    own.TacticalStance = combat::stanceNoEnemySighted;
+    own.Role = combat::roleIndependent;
+    own.Force = force_;
+    force_->Divisions.push_back(&own);
+    // A big enemy is known, out of sight: the reports, not the mission, lead the search.
+    world.Sides[0].ImportantEnemy = Single("Far away", 1, TShipType::BB, At(180, 300000)).Id;
+    const auto report = [&](int bearing) -> engine::TReport& {
+        auto r = std::make_unique<engine::TReport>(ShipLayer());
+        r->Side = 0;
+        r->ReportedPosition = At(bearing, 60000);
+        r->Composition[engine::rkBB] = 2;
+        return world.AddReport(std::move(r), false);
+    };
+    engine::TReport& beyondTheIsland = report(90);
+    Script({4, 50});
+    ai::SelectStanceCourse(context, own);
+    EXPECT_TRUE(Gave("Best Report lies over land"));
+    EXPECT_TRUE(Gave("Take station on Force Flagship"));
+    EXPECT_NEAR(270, own.Course, 5) << "westward to the flagship, not over the island";
+
+    beyondTheIsland.Checked = true;
+    report(0);
+    Script({4});
+    ai::SelectStanceCourse(context, own);
+    const std::vector<std::string> reasons = Reasons();
+    EXPECT_EQ("Cruisers on NOENEMYSIGHTED - Best Report ", reasons.back());
+    EXPECT_EQ(0, own.Course);
+    (void)flagDivision;
+}
