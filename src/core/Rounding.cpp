@@ -27,14 +27,8 @@ std::int64_t RoundRatio(std::int64_t a, std::int64_t b) {
 }
 
 std::int64_t Trunc(double x) {
-    if (!std::isfinite(x)) {
-        return 0;
-    }
-    if (x >= kWholeNumberLimit) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    if (x <= -kWholeNumberLimit) {
-        return std::numeric_limits<std::int64_t>::min();
+    if (const auto saturated = SaturatedWhole(x)) {
+        return *saturated;
     }
     return static_cast<std::int64_t>(x);
 }

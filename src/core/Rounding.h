@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace tarnwake::core {
 
 // Beyond this a double no longer fits a 64-bit integer: Round and Trunc saturate there.
 inline constexpr double kWholeNumberLimit = 9.2e18;
 
-// The rules round half to even ("banker's rounding") wherever they say Round:
-// Round(2.5) = 2, Round(3.5) = 4, Round(-2.5) = -2. Inline: every position a ship reaches and
-// every range measured goes through it.
-inline std::int64_t Round(double x) {
+// What Round and Trunc answer for a value they cannot convert (0 for one that is not finite,
+// the nearest limit for one too large); none for a value they can.
+inline std::optional<std::int64_t> SaturatedWhole(double x) {
     if (!std::isfinite(x)) {
         return 0;
     }
@@ -21,6 +21,16 @@ inline std::int64_t Round(double x) {
     }
     if (x <= -kWholeNumberLimit) {
         return std::numeric_limits<std::int64_t>::min();
+    }
+    return std::nullopt;
+}
+
+// The rules round half to even ("banker's rounding") wherever they say Round:
+// Round(2.5) = 2, Round(3.5) = 4, Round(-2.5) = -2. Inline: every position a ship reaches and
+// every range measured goes through it.
+inline std::int64_t Round(double x) {
+    if (const auto saturated = SaturatedWhole(x)) {
+        return *saturated;
     }
     // nearbyint follows the current rounding mode, which is round-half-to-even unless
     // something changed it; rint-style rounding done by hand keeps this independent of that.

@@ -28,6 +28,17 @@ TGeoPos FromDegrees(double lon, double lat) {
                    static_cast<std::int32_t>(std::llround(lat * 5'400'000.0)), 0};
 }
 
+// The area's chart with its land layer, as the game loads it.
+void LoadArea(TGlobe& globe, const char* area, THeadlessMessages& messages) {
+    ASSERT_TRUE(LoadEnvironmentFile(
+        globe, ShippedGameDir() / "Scenarios" / (std::string(area) + ".env"), messages));
+    ASSERT_TRUE(globe.SetLandLayer(1, std::string(area) + ".lyr"));
+}
+
+std::ifstream FixturePoints(const char* area) {
+    return std::ifstream(FixturesDir() / "map" / (std::string(area) + "-gmt-points.txt"));
+}
+
 } // namespace
 
 // The fixtures are random points of each area with GMT's own land/sea answer from the
@@ -38,12 +49,10 @@ TEST(ShippedCharts, LandTestAgreesWithGmtOnTheFixturePoints) {
         SCOPED_TRACE(area);
         TGlobe globe;
         THeadlessMessages messages(nullptr);
-        ASSERT_TRUE(LoadEnvironmentFile(
-            globe, ShippedGameDir() / "Scenarios" / (std::string(area) + ".env"), messages));
+        ASSERT_NO_FATAL_FAILURE(LoadArea(globe, area, messages));
         EXPECT_TRUE(messages.Shown().empty());
-        ASSERT_TRUE(globe.SetLandLayer(1, std::string(area) + ".lyr"));
 
-        std::ifstream in(FixturesDir() / "map" / (std::string(area) + "-gmt-points.txt"));
+        std::ifstream in = FixturePoints(area);
         ASSERT_TRUE(in) << "fixture missing";
         std::string line;
         int total = 0;
@@ -155,10 +164,8 @@ TEST(ShippedCharts, OpenWaterIsPromisedOnlyWhereNoProbeFindsLand) {
         SCOPED_TRACE(area);
         TGlobe globe;
         THeadlessMessages messages(nullptr);
-        ASSERT_TRUE(LoadEnvironmentFile(
-            globe, ShippedGameDir() / "Scenarios" / (std::string(area) + ".env"), messages));
-        ASSERT_TRUE(globe.SetLandLayer(1, std::string(area) + ".lyr"));
-        std::ifstream in(FixturesDir() / "map" / (std::string(area) + "-gmt-points.txt"));
+        ASSERT_NO_FATAL_FAILURE(LoadArea(globe, area, messages));
+        std::ifstream in = FixturePoints(area);
         ASSERT_TRUE(in) << "fixture missing";
         std::string line;
         int promised = 0;
