@@ -103,8 +103,12 @@ int OwnStrength(const TDecisionContext& context, const TFightingShip& ship, int 
     const double support = kSupportShare * engine::VisibilityRange(context.World, ship, false);
     const double limit = std::min(static_cast<double>(maxRange), support);
     int total = 0;
+    const map::TGeoPos here = ship.Position();
     for (const auto& other : context.World.Ships) {
+        // A fleet has hundreds of ships: those surely out of reach by latitude alone are not
+        // measured.
         if (other->Side != ship.Side || other->ShipType == TShipType::TR ||
+            map::LatitudesFartherApartThan(here, other->Position(), limit) ||
             Range(context, ship, *other) >= limit) {
             continue;
         }

@@ -331,7 +331,7 @@ void ReduceSearchAreaReports(TGameWorld& world) {
 namespace {
 
 // A report's score before its distance is weighed: what it reports, aged.
-std::int64_t ScoreWithoutRange(const TGameWorld& world, const TReport& report, bool bigShips) {
+std::int64_t WorkOutScore(const TGameWorld& world, const TReport& report, bool bigShips) {
     std::int64_t score = 0;
     for (int kind = 0; kind < kReportedKinds; ++kind) {
         std::int64_t each = kScore[static_cast<std::size_t>(kind)];
@@ -350,6 +350,16 @@ std::int64_t ScoreWithoutRange(const TGameWorld& world, const TReport& report, b
         score = age > minutes ? score * 9 / kTenths : score;
     }
     return score;
+}
+
+std::int64_t ScoreWithoutRange(const TGameWorld& world, const TReport& report, bool bigShips) {
+    TReport::TAgedScore& aged = report.AgedScore;
+    if (aged.Minute != world.TimeElapsed) {
+        aged.Big = WorkOutScore(world, report, true);
+        aged.Other = WorkOutScore(world, report, false);
+        aged.Minute = world.TimeElapsed;
+    }
+    return bigShips ? aged.Big : aged.Other;
 }
 
 constexpr int kNearReportTenths = 11;

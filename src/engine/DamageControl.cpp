@@ -47,8 +47,13 @@ constexpr int kSubmarineAlarmWind = 9;
 
 // A ship is home when it lies within its force's home radius of the force's home point; a ship
 // of no force, or of a force with no home, is always away.
-bool IsAwayFromHome(const TGameWorld& world, const TFightingShip& ship) {
-    const combat::TDivision* division = world.DivisionOfShip(&ship);
+bool IsAwayFromHome(const TGameWorld& world, const TFightingShip& ship,
+                    const combat::TDivision& inPass) {
+    // The pass walks ship by ship through their divisions: the division is at hand unless the
+    // ship has just left it, and only then is it looked for among them all.
+    const bool stillThere =
+        std::find(inPass.Ships.begin(), inPass.Ships.end(), &ship) != inPass.Ships.end();
+    const combat::TDivision* division = stillThere ? &inPass : world.DivisionOfShip(&ship);
     const combat::TForce* force = division != nullptr ? division->Force : nullptr;
     if (force == nullptr || (force->Home.lon == 0 && force->Home.lat == 0)) {
         return true;
@@ -246,7 +251,7 @@ void ShipMinute(TGameWorld& world, TDivision& division, TFightingShip& ship,
         ExtendDivisionTrack(world, division);
     }
     if (!ship.IsSinkingOrSunk() && (ship.Side == 0 || ship.Side == 1) &&
-        IsAwayFromHome(world, ship)) {
+        IsAwayFromHome(world, ship, division)) {
         world.AllHome[static_cast<std::size_t>(ship.Side)] = false;
     }
     ship.ReattachDelay = std::max(ship.ReattachDelay - 1, 0);

@@ -75,6 +75,10 @@ bool Blocked(TGameWorld& world, const TGeoPos& p, const TFightingShip* ship, TLa
 void SteerFor(TFightingShip& ship, const TGeoPos& point) {
     ship.OrderedCourse = BearingTo(ship, point);
 }
+// The same toward another ship, from both ships' worked-out positions (the same bearing).
+void SteerFor(TFightingShip& ship, const TFightingShip& other) {
+    ship.OrderedCourse = combat::TrueBearing(ship, other);
+}
 
 // Speed keeping on a station point: close up fast from afar, ease off on arrival.
 int StationSpeed(double yardsFromStation, int baseSpeed) {
@@ -199,13 +203,13 @@ void SetFormationCourse(TGameWorld& world, TDivision& division, std::size_t i,
                 }
                 ship.OrderedCourse = NormaliseCourse(ship.OrderedCourse + nudge);
             } else if (CourseDifference(ship.Course(), ahead.Course()) >= 6) {
-                SteerFor(ship, flag.Position());
+                SteerFor(ship, flag);
             }
         } else {
-            SteerFor(ship, ahead.Position());
+            SteerFor(ship, ahead);
         }
         if (combat::RangeYards(ship, flag) > 1000.0 * static_cast<double>(division.Ships.size())) {
-            SteerFor(ship, flag.Position());
+            SteerFor(ship, flag);
         }
     } else {
         // Still short of the turning point: run on and count the distance down.

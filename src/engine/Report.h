@@ -7,6 +7,7 @@
 #include "map/GeoDataObject.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,16 @@ public:
     bool Arrived = false;
 
     bool Delivered(int now) const { return Delivery <= now; }
+
+    // The report's aged score, as the computer weighs it for big ships and for others, kept for
+    // the minute it was worked out in: every division of the side weighs every report each
+    // minute, and the score changes only with the minute (the composition is set once).
+    struct TAgedScore {
+        int Minute = -1;
+        std::int64_t Big = 0;
+        std::int64_t Other = 0;
+    };
+    mutable TAgedScore AgedScore;
     // " 2 BC 1 CL Course 135": each kind counted, then the course when one is given.
     std::string Text() const;
     // The text and the time it was made: " 2 BC Course 135 14:20".

@@ -76,6 +76,12 @@ constexpr int kSpreadStopChance = 50;
 // ---- Contact
 constexpr double kDangerRadiusPerRootTon = 0.7;
 constexpr int kDangerRadiusBase = 20;
+// The widest danger radius of a ship of up to kRootOfWidest squared tons: a transport (half as
+// wide again) in a fast game (half as wide again again), with yards to spare.
+constexpr int kRootOfWidest = 450;
+constexpr int kWidestRadiusDisplacement = kRootOfWidest * kRootOfWidest;
+constexpr double kWidestDangerYards =
+    (kRootOfWidest * kDangerRadiusPerRootTon + kDangerRadiusBase + 2) * 9 / 4;
 constexpr int kSlowShipSpeed = 6;
 constexpr int kCombingAngle = 20;
 constexpr int kBeamOnAngle = 45;
@@ -459,13 +465,18 @@ bool TorpedoContact(TGameWorld& world, TTorpedo& torpedo, TFightingShip& ship) {
     if (ship.IsLandTarget() || ship.Id == torpedo.FiredBy) {
         return false;
     }
-    const int radius =
-        TorpedoDangerRadius(ship, world.SpeedIndex == kFastSpeed, torpedo.BySubmarine);
     // No two points are nearer along the globe than their difference of latitude: most ships
-    // are passed over before any trigonometry.
+    // are passed over before any trigonometry, and most before their danger radius is worked
+    // out, against the widest radius any ship of up to the largest displacement can have.
     const map::TGeoPos at = torpedo.Position();
     const std::int64_t latitudeApart =
         std::abs(static_cast<std::int64_t>(at.lat) - ship.Position().lat);
+    if (ship.Displacement <= kWidestRadiusDisplacement &&
+        latitudeApart > map::FromUnits(kWidestDangerYards, map::TGlobeUnitTypes::Yard)) {
+        return false;
+    }
+    const int radius =
+        TorpedoDangerRadius(ship, world.SpeedIndex == kFastSpeed, torpedo.BySubmarine);
     if (latitudeApart > map::FromUnits(radius + 1, map::TGlobeUnitTypes::Yard)) {
         return false;
     }

@@ -3,6 +3,8 @@
 #include "core/Rounding.h"
 #include "map/GlobeUnits.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -61,6 +63,58 @@ std::int64_t WideMulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
     return static_cast<std::int64_t>(quotient);
 }
 
+// Small memories of recent answers, one per thread (the batch runner plays games side by side).
+// Within a sub-step the same pair of ships is measured several times (formation keeping, speed
+// keeping, the look for the nearest enemy) and ships of one division move on one heading at one
+// speed: the same inputs give the same answer, which is kept instead of being worked out again.
+// Each slot holds one key and its answer; a new key simply takes the slot.
+template <typename TKey, typename TValue, std::size_t Slots> class TMemo {
+public:
+    static_assert((Slots & (Slots - 1)) == 0, "a power of two, for the mask");
+    // The slot of a key, and whether it holds the answer.
+    template <typename TWork> TValue Get(const TKey& key, std::uint64_t hash, TWork&& work) {
+        TEntry& e = entries_[(hash ^ (hash >> 29) ^ (hash >> 43)) & (Slots - 1)];
+        if (!e.used || !(e.key == key)) {
+            e.key = key;
+            e.value = work();
+            e.used = true;
+        }
+        return e.value;
+    }
+
+private:
+    struct TEntry {
+        TKey key{};
+        TValue value{};
+        bool used = false;
+    };
+    std::array<TEntry, Slots> entries_{};
+};
+
+std::uint64_t Bits(double x) {
+    return std::bit_cast<std::uint64_t>(x);
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    return (h ^ v) * 0x9E3779B97F4A7C15ULL;
+}
+
+struct TPairKey {
+    double Phi1, Lambda1, Phi2, Lambda2;
+    bool operator==(const TPairKey&) const = default;
+    std::uint64_t Hash() const {
+        return Mix(Mix(Mix(Mix(0, Bits(Phi1)), Bits(Lambda1)), Bits(Phi2)), Bits(Lambda2));
+    }
+};
+
+struct TSinCos {
+    double Sin = 0.0;
+    double Cos = 0.0;
+};
+
+constexpr std::size_t kPairSlots = 1024;
+constexpr std::size_t kAngleSlots = 128;
+
 // The haversine and the initial bearing, each written once, so that ranges and bearings
 // from worked-out sphere points are exactly those of the plain positions.
 std::int64_t Haversine(double phi1, double phi2, double lambda1, double lambda2, double cosPhi1,
@@ -108,7 +162,11 @@ double LongChordYards(double chord) {
 }
 
 std::int64_t GreatCircleDistance(const TSpherePoint& a, const TSpherePoint& b) {
-    return Haversine(a.Phi, b.Phi, a.Lambda, b.Lambda, a.CosPhi, b.CosPhi);
+    thread_local TMemo<TPairKey, std::int64_t, kPairSlots> memo;
+    const TPairKey key{a.Phi, a.Lambda, b.Phi, b.Lambda};
+    return memo.Get(key, key.Hash(), [&] {
+        return Haversine(a.Phi, b.Phi, a.Lambda, b.Lambda, a.CosPhi, b.CosPhi);
+    });
 }
 
 std::int64_t GreatCircleDistance(const TSpherePoint& a, const TGeoPos& b) {
@@ -123,7 +181,11 @@ std::int64_t GreatCircleDistance(const TGeoPos& a, const TGeoPos& b) {
 }
 
 std::int64_t InitialBearing(const TSpherePoint& from, const TSpherePoint& to) {
-    return Bearing(from.SinPhi, from.CosPhi, to.SinPhi, to.CosPhi, from.Lambda - to.Lambda);
+    thread_local TMemo<TPairKey, std::int64_t, kPairSlots> memo;
+    const TPairKey key{from.Phi, from.Lambda, to.Phi, to.Lambda};
+    return memo.Get(key, key.Hash(), [&] {
+        return Bearing(from.SinPhi, from.CosPhi, to.SinPhi, to.CosPhi, from.Lambda - to.Lambda);
+    });
 }
 
 std::int64_t InitialBearing(const TSpherePoint& from, const TGeoPos& to) {
@@ -140,15 +202,25 @@ std::int64_t InitialBearing(const TGeoPos& from, const TGeoPos& to) {
 }
 
 TGeoPos DestinationPoint(const TSpherePoint& from, std::int64_t angle, std::int64_t distance) {
-    const double theta = Radians(angle);
-    const double delta = static_cast<double>(distance) / kDestinationRadius;
     // Each sine and cosine once: the compiler does not merge repeated calls (they may set errno).
-    const double sinDelta = std::sin(delta);
-    const double cosDelta = std::cos(delta);
-    const double phi2 =
-        SafeArcSin(from.SinPhi * cosDelta + std::cos(theta) * from.CosPhi * sinDelta);
-    const double dLambda = std::atan2(std::sin(theta) * sinDelta * from.CosPhi,
-                                      cosDelta - from.SinPhi * std::sin(phi2));
+    // Ships on one heading at one speed ask for the same ones sub-step after sub-step.
+    thread_local TMemo<std::int64_t, TSinCos, kAngleSlots> angles;
+    thread_local TMemo<std::int64_t, TSinCos, kAngleSlots> distances;
+    const TSinCos theta =
+        angles.Get(angle, static_cast<std::uint64_t>(angle) * 0x9E3779B97F4A7C15ULL, [&] {
+            const double t = Radians(angle);
+            return TSinCos{std::sin(t), std::cos(t)};
+        });
+    const TSinCos delta =
+        distances.Get(distance, static_cast<std::uint64_t>(distance) * 0x9E3779B97F4A7C15ULL, [&] {
+            const double d = static_cast<double>(distance) / kDestinationRadius;
+            return TSinCos{std::sin(d), std::cos(d)};
+        });
+    const double sinDelta = delta.Sin;
+    const double cosDelta = delta.Cos;
+    const double phi2 = SafeArcSin(from.SinPhi * cosDelta + theta.Cos * from.CosPhi * sinDelta);
+    const double dLambda =
+        std::atan2(theta.Sin * sinDelta * from.CosPhi, cosDelta - from.SinPhi * std::sin(phi2));
     const double lambda2 = NormaliseOnce(from.Lambda - dLambda + kPi) - kPi;
     TGeoPos result;
     result.lat = static_cast<std::int32_t>(core::Round(phi2 * kGlobeRadius));

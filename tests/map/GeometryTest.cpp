@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 using namespace tarnwake::map;
 
@@ -164,4 +165,40 @@ TEST(Geometry, EdgeCrossingUsesMulDivRounding) {
     EXPECT_FALSE(EdgeCrossesRay(-5, 2, 0, 0, 3, 2));
     EXPECT_TRUE(EdgeCrossesRay(-5, 0, 3, 2, 0, 0)) << "the same edge walked the other way";
     EXPECT_FALSE(EdgeCrossesRay(-5, 0, 0, 0, 3, 0)) << "a level edge never counts";
+}
+
+// Ranges, bearings and moves from worked-out points remember recent answers: whatever was asked
+// before, and in whatever order, each answer must be the one worked out afresh. Many more
+// pairs, headings and distances than the memories hold are asked twice, the second time in
+// reverse order, so that every slot is taken over by other keys in between.
+TEST(Geometry, RememberedAnswersAreTheAnswersWorkedOutAfresh) {
+    constexpr int kPoints = 3000;
+    std::vector<TGeoPos> points;
+    for (int i = 0; i < kPoints; ++i) {
+        points.push_back(Deg(2.0 + 0.0013 * (i % 97), 55.0 + 0.0011 * (i % 89)));
+    }
+    struct TAsked {
+        std::int64_t Range;
+        std::int64_t Bearing;
+        TGeoPos Moved;
+    };
+    std::vector<TAsked> first;
+    for (int i = 0; i + 1 < kPoints; ++i) {
+        const TSpherePoint a = ArcPoint(points[i]);
+        const TSpherePoint b = ArcPoint(points[i + 1]);
+        first.push_back({GreatCircleDistance(a, b), InitialBearing(a, b),
+                         DestinationPoint(a, (i * 7919) % 1'944'000'000, 500 + i % 301)});
+        // The plain positions are measured without any memory.
+        EXPECT_EQ(first.back().Range, GreatCircleDistance(points[i], points[i + 1])) << i;
+        EXPECT_EQ(first.back().Bearing, InitialBearing(points[i], points[i + 1])) << i;
+    }
+    for (int i = kPoints - 2; i >= 0; --i) {
+        const TSpherePoint a = ArcPoint(points[i]);
+        const TSpherePoint b = ArcPoint(points[i + 1]);
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(first[k].Range, GreatCircleDistance(a, b)) << i;
+        EXPECT_EQ(first[k].Bearing, InitialBearing(a, b)) << i;
+        EXPECT_EQ(first[k].Moved, DestinationPoint(a, (i * 7919) % 1'944'000'000, 500 + i % 301))
+            << i;
+    }
 }
