@@ -91,12 +91,6 @@ void TFightingShip::SetCourseMilli(int milli) {
     headingMilli_ = ((milli % kMilliPerCircle) + kMilliPerCircle) % kMilliPerCircle;
 }
 
-int TFightingShip::RoundedCourse(int milli) {
-    // Half a degree and more rounds up (half to even, as the rules round), and 359.5 and
-    // above is north again.
-    return static_cast<int>(core::Round(milli / 1000.0)) % 360;
-}
-
 void TFightingShip::PlaceOnLayer(map::TGlobeLayer* shipLayer) {
     auto marker = std::make_unique<TShipLocation>(shipLayer);
     marker->SetStoredPoint(Position());

@@ -4,6 +4,7 @@
 #include "combat/Visibility.h"
 #include "core/EntityId.h"
 #include "core/GameClock.h"
+#include "core/Rounding.h"
 #include "designs/Ship.h"
 #include "designs/WeaponTables.h"
 #include "map/GeoPos.h"
@@ -393,7 +394,11 @@ public:
     std::string IdentifiedName() const;
 
 private:
-    static int RoundedCourse(int milli);
+    // Half a degree and more rounds up (half to even, as the rules round), and 359.5 and
+    // above is north again. Inline: every rule that reads a course comes through here.
+    static int RoundedCourse(int milli) {
+        return static_cast<int>(core::Round(milli / 1000.0)) % 360;
+    }
     // The damage state of a damage percentage 0..300; none outside.
     static std::optional<int> StateForPercentage(int p);
     int headingMilli_ = 0;
