@@ -649,11 +649,13 @@ int AvoidCloseFriend(TGameWorld& world, TFightingShip& ship, TDivision& division
     const TFightingShip* nearest = nullptr;
     double nearestRange = 0.0;
     const TGeoPos here = ship.Position();
+    const double cosLatitude = ship.SpherePosition().CosPhi;
     // Ships of its own division keep station on it and are no danger to avoid; friends surely
     // too far to matter are not measured.
     for (const TFightingShip* f : NearFriends(world, ship)) {
         if (f == nullptr || f->ShipType == TShipType::DD || f->ShipType == TShipType::MS ||
             map::LatitudesFartherApartThan(here, f->Position(), kCloseFriendYards) ||
+            map::SurelyFartherApartThan(here, f->Position(), cosLatitude, kCloseFriendYards) ||
             std::find(division.Ships.begin(), division.Ships.end(), f) != division.Ships.end()) {
             continue;
         }

@@ -1020,13 +1020,16 @@ TFightingShip* NearestSightedEnemy(const TFightingShip& ship, bool landTargets, 
     TFightingShip* nearest = nullptr;
     range = 0.0;
     const map::TGeoPos here = ship.Position();
+    const double cosLatitude = ship.SpherePosition().CosPhi;
     for (TFightingShip* other : ship.Sighted) {
         if (other == nullptr || !Enemies(ship, *other) || (landTargets && !other->IsLandTarget())) {
             continue;
         }
         // In a fleet action dozens of enemies are in sight: those surely farther than the
         // nearest so far, by latitude alone, are not measured.
-        if (nearest != nullptr && map::LatitudesFartherApartThan(here, other->Position(), range)) {
+        if (nearest != nullptr &&
+            (map::LatitudesFartherApartThan(here, other->Position(), range) ||
+             map::SurelyFartherApartThan(here, other->Position(), cosLatitude, range))) {
             continue;
         }
         const double r = combat::RangeYards(ship, *other);

@@ -114,6 +114,33 @@ inline bool LatitudesFartherApartThan(const TGeoPos& a, const TGeoPos& b, double
            (yards + kSpareYards) * kGlobeUnitsPerYard;
 }
 
+// True only when two positions are surely more than `yards` apart, by their distance on a flat
+// chart about `a` (whose latitude's cosine is `cosLatitude`), with a twentieth and a few yards
+// to spare for the flat chart's error over short ranges: a cheap test before measuring a range.
+// It says nothing (false) where the flat chart is no guide: far apart, near the poles, or across
+// the date line.
+inline bool SurelyFartherApartThan(const TGeoPos& a, const TGeoPos& b, double cosLatitude,
+                                   double yards) {
+    constexpr double kMargin = 1.05;
+    constexpr double kSpareYards = 4.0;
+    constexpr double kLongestTest = 50'000.0;
+    constexpr double kLowestCosine = 0.35; // about 70 degrees of latitude
+    if (yards > kLongestTest || cosLatitude < kLowestCosine) {
+        return false;
+    }
+    const double dLon = static_cast<double>(static_cast<std::int64_t>(a.lon) - b.lon);
+    const double dLat = static_cast<double>(static_cast<std::int64_t>(a.lat) - b.lat);
+    if (dLon > kGlobeUnitsPerDegree || dLon < -kGlobeUnitsPerDegree) {
+        return false;
+    }
+    const double reach = (yards * kMargin + kSpareYards) * kGlobeUnitsPerYard;
+    if (dLat > reach || dLat < -reach) {
+        return true; // no range is shorter than the difference of latitude
+    }
+    const double x = dLon * cosLatitude;
+    return x * x + dLat * dLat > reach * reach;
+}
+
 // True when `p` lies within `tolerance` globe units of the segment a-b, measured on the
 // plain longitude/latitude numbers, and its foot falls within the segment. A zero-length
 // segment is never near, and the distance must be strictly below the tolerance.
