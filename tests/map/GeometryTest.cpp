@@ -202,3 +202,33 @@ TEST(Geometry, RememberedAnswersAreTheAnswersWorkedOutAfresh) {
             << i;
     }
 }
+
+// The flat-chart test may only pass over ships that are really out of reach: wherever it says
+// "surely farther", the range along the globe is farther, at every latitude it works at and on
+// every bearing; and it does pass over most of those well out of reach.
+TEST(Geometry, SurelyFartherApartThanNeverPassesOverAShipWithinReach) {
+    int passedOver = 0;
+    int wellOut = 0;
+    for (const double lat : {0.0, 35.0, 56.5, -52.0, 69.0}) {
+        const TGeoPos here = Deg(4.0, lat);
+        const double cosLatitude = ArcPoint(here).CosPhi;
+        for (const double yards : {900.0, 5'000.0, 20'000.0, 50'000.0}) {
+            for (int course = 0; course < 360; course += 7) {
+                for (const double share : {0.5, 0.97, 1.0, 1.03, 1.06, 2.0}) {
+                    const TGeoPos there = MovePoint(here, course, yards * share);
+                    const bool skipped = SurelyFartherApartThan(here, there, cosLatitude, yards);
+                    if (skipped) {
+                        EXPECT_GT(RangeYards(here, there), yards) << lat << " " << course;
+                        ++passedOver;
+                    }
+                    wellOut += share >= 2.0 ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GE(passedOver, wellOut);
+    // No guide near the poles, nor beyond the ranges it is made for.
+    EXPECT_FALSE(SurelyFartherApartThan(Deg(0, 80), Deg(3, 80), ArcPoint(Deg(0, 80)).CosPhi, 900));
+    EXPECT_FALSE(
+        SurelyFartherApartThan(Deg(0, 50), Deg(3, 50), ArcPoint(Deg(0, 50)).CosPhi, 60'000.0));
+}
