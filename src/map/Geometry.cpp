@@ -113,6 +113,10 @@ struct TSinCos {
 };
 
 constexpr std::size_t kPairSlots = 1024;
+// Moves up to this long (1,500 yards, more than a minute's run at the highest speed), short of
+// the polar regions, go by the series instead of the closed formula.
+constexpr double kShortMoveUnits = 1'500.0 * kGlobeUnitsPerYard;
+constexpr double kShortMoveLowestCosine = 0.2;
 constexpr std::size_t kAngleSlots = 128;
 
 // The haversine and the initial bearing, each written once, so that ranges and bearings
@@ -211,16 +215,29 @@ TGeoPos DestinationPoint(const TSpherePoint& from, std::int64_t angle, std::int6
             const double t = Radians(angle);
             return TSinCos{std::sin(t), std::cos(t)};
         });
-    const TSinCos delta =
-        distances.Get(distance, static_cast<std::uint64_t>(distance) * 0x9E3779B97F4A7C15ULL, [&] {
-            const double d = static_cast<double>(distance) / kDestinationRadius;
-            return TSinCos{std::sin(d), std::cos(d)};
-        });
-    const double sinDelta = delta.Sin;
-    const double cosDelta = delta.Cos;
-    const double phi2 = SafeArcSin(from.SinPhi * cosDelta + theta.Cos * from.CosPhi * sinDelta);
-    const double dLambda =
-        std::atan2(theta.Sin * sinDelta * from.CosPhi, cosDelta - from.SinPhi * std::sin(phi2));
+    double phi2 = 0.0;
+    double dLambda = 0.0;
+    if (distance >= 0 && static_cast<double>(distance) <= kShortMoveUnits &&
+        from.CosPhi >= kShortMoveLowestCosine) {
+        // A short move (a ship's sub-step, a look a little way ahead) by the first two terms of
+        // the great circle's series: within a hundredth of a globe unit of the closed formula
+        // at these lengths and latitudes, without its arcsine and arctangent.
+        const double arc = static_cast<double>(distance) / kDestinationRadius;
+        const double tanPhi = from.SinPhi / from.CosPhi;
+        phi2 = from.Phi + arc * theta.Cos - 0.5 * arc * arc * theta.Sin * theta.Sin * tanPhi;
+        dLambda = arc * theta.Sin / from.CosPhi * (1.0 + arc * theta.Cos * tanPhi);
+    } else {
+        const TSinCos delta = distances.Get(
+            distance, static_cast<std::uint64_t>(distance) * 0x9E3779B97F4A7C15ULL, [&] {
+                const double d = static_cast<double>(distance) / kDestinationRadius;
+                return TSinCos{std::sin(d), std::cos(d)};
+            });
+        const double sinDelta = delta.Sin;
+        const double cosDelta = delta.Cos;
+        phi2 = SafeArcSin(from.SinPhi * cosDelta + theta.Cos * from.CosPhi * sinDelta);
+        dLambda =
+            std::atan2(theta.Sin * sinDelta * from.CosPhi, cosDelta - from.SinPhi * std::sin(phi2));
+    }
     const double lambda2 = NormaliseOnce(from.Lambda - dLambda + kPi) - kPi;
     TGeoPos result;
     result.lat = static_cast<std::int32_t>(core::Round(phi2 * kGlobeRadius));

@@ -232,3 +232,32 @@ TEST(Geometry, SurelyFartherApartThanNeverPassesOverAShipWithinReach) {
     EXPECT_FALSE(
         SurelyFartherApartThan(Deg(0, 50), Deg(3, 50), ArcPoint(Deg(0, 50)).CosPhi, 60'000.0));
 }
+
+// Short moves go by the great circle's series: they must land where the closed formula puts
+// them (worked here in long double), to the globe unit, on every heading, at the latitudes
+// ships sail, for every length from a few yards to more than a minute's run at full speed.
+TEST(Geometry, ShortMovesLandWhereTheGreatCircleDoes) {
+    const long double radius = kDestinationRadius;
+    for (const double lat : {0.0, 36.9, -51.7, 56.5, 60.0, 75.0}) {
+        const TGeoPos from = Deg(-7.25, lat);
+        const long double phi1 = static_cast<long double>(from.lat) / kGlobeRadius;
+        const long double lambda1 = static_cast<long double>(from.lon) / kGlobeRadius;
+        for (int course = 0; course < 360; course += 5) {
+            for (const double yards : {3.0, 50.0, 250.0, 700.0, 1'350.0, 1'499.0}) {
+                const std::int64_t angle = CourseToAngle(course);
+                const std::int64_t units = FromUnits(yards, TGlobeUnitTypes::Yard);
+                const TGeoPos to = DestinationPoint(from, angle, units);
+                const long double theta = static_cast<long double>(angle) / kGlobeRadius;
+                const long double delta = static_cast<long double>(units) / radius;
+                const long double phi2 =
+                    std::asin(std::sin(phi1) * std::cos(delta) +
+                              std::cos(theta) * std::cos(phi1) * std::sin(delta));
+                const long double lambda2 =
+                    lambda1 - std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
+                                         std::cos(delta) - std::sin(phi1) * std::sin(phi2));
+                EXPECT_LE(std::abs(phi2 * kGlobeRadius - to.lat), 1.0L) << lat << " " << course;
+                EXPECT_LE(std::abs(lambda2 * kGlobeRadius - to.lon), 1.0L) << lat << " " << course;
+            }
+        }
+    }
+}
