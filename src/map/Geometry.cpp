@@ -121,18 +121,49 @@ constexpr std::size_t kAngleSlots = 128;
 
 // The haversine and the initial bearing, each written once, so that ranges and bearings
 // from worked-out sphere points are exactly those of the plain positions.
+// Below this (some seventy miles of arc) sine and arcsine go by their series: to the last bit or
+// so of the library's answer, at a fraction of its cost, for the short ranges between ships.
+constexpr double kSmallAngle = 0.01;
+
+double SineOf(double x) {
+    if (x < kSmallAngle && x > -kSmallAngle) {
+        const double x2 = x * x;
+        return x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0 * (1.0 - x2 / 72.0))));
+    }
+    return std::sin(x);
+}
+
+double CosineOf(double x) {
+    if (x < kSmallAngle && x > -kSmallAngle) {
+        const double x2 = x * x;
+        return 1.0 - x2 / 2.0 * (1.0 - x2 / 12.0 * (1.0 - x2 / 30.0 * (1.0 - x2 / 56.0)));
+    }
+    return std::cos(x);
+}
+
+double ArcSineOf(double x) {
+    if (x < kSmallAngle && x > -kSmallAngle) {
+        const double x2 = x * x;
+        return x *
+               (1.0 + x2 * (1.0 / 6.0 +
+                            x2 * (3.0 / 40.0 +
+                                  x2 * (5.0 / 112.0 + x2 * (35.0 / 1152.0 + x2 * 63.0 / 2816.0)))));
+    }
+    return SafeArcSin(x);
+}
+
 std::int64_t Haversine(double phi1, double phi2, double lambda1, double lambda2, double cosPhi1,
                        double cosPhi2) {
-    const double sinHalfLat = std::sin((phi1 - phi2) / 2);
-    const double sinHalfLon = std::sin((lambda1 - lambda2) / 2);
+    const double sinHalfLat = SineOf((phi1 - phi2) / 2);
+    const double sinHalfLon = SineOf((lambda1 - lambda2) / 2);
     const double h = sinHalfLat * sinHalfLat + cosPhi1 * cosPhi2 * sinHalfLon * sinHalfLon;
-    return core::Round(2 * SafeArcSin(std::sqrt(h)) * kGlobeRadius);
+    return core::Round(2 * ArcSineOf(std::sqrt(h)) * kGlobeRadius);
 }
 
 std::int64_t Bearing(double sinPhi1, double cosPhi1, double sinPhi2, double cosPhi2,
                      double dLambda) {
-    double theta = std::atan2(cosPhi2 * std::sin(dLambda),
-                              cosPhi1 * sinPhi2 - sinPhi1 * cosPhi2 * std::cos(dLambda));
+    double theta = std::atan2(cosPhi2 * SineOf(dLambda),
+                              cosPhi1 * sinPhi2 - sinPhi1 * cosPhi2 * CosineOf(dLambda));
     theta = NormaliseOnce(theta);
     return core::Round(theta * kGlobeRadius);
 }

@@ -261,3 +261,43 @@ TEST(Geometry, ShortMovesLandWhereTheGreatCircleDoes) {
         }
     }
 }
+
+// Ranges between ships nearer than some seventy miles take the series for their sine and
+// arcsine: every such range must be the haversine's to the globe unit (worked here in long
+// double), and so must longer ones that go by the library.
+TEST(Geometry, ShortRangesAndBearingsAreTheClosedFormulasToTheUnit) {
+    for (const double lat : {0.0, 36.9, -51.7, 56.5, 70.0}) {
+        const TGeoPos from = Deg(3.5, lat);
+        for (int course = 0; course < 360; course += 11) {
+            for (const double yards : {1.0, 600.0, 9'000.0, 40'000.0, 139'000.0, 160'000.0}) {
+                const TGeoPos to = MovePoint(from, course, yards);
+                const long double phi1 = static_cast<long double>(from.lat) / kGlobeRadius;
+                const long double phi2 = static_cast<long double>(to.lat) / kGlobeRadius;
+                const long double dLambda =
+                    static_cast<long double>(static_cast<std::int64_t>(from.lon) - to.lon) /
+                    kGlobeRadius;
+                const long double a = std::sin((phi1 - phi2) / 2);
+                const long double b = std::sin(dLambda / 2);
+                const long double exact =
+                    2 * std::asin(std::sqrt(a * a + std::cos(phi1) * std::cos(phi2) * b * b)) *
+                    kGlobeRadius;
+                EXPECT_LE(std::abs(exact - static_cast<long double>(GreatCircleDistance(from, to))),
+                          0.51L)
+                    << lat << " " << course << " " << yards;
+                // The bearing's sine and cosine of the difference of longitude go the same way
+                // (a yard apart the bearing itself is not worked to the unit in doubles).
+                if (yards < 600.0) {
+                    continue;
+                }
+                const long double bearing =
+                    std::atan2(std::cos(phi2) * std::sin(dLambda),
+                               std::cos(phi1) * std::sin(phi2) -
+                                   std::sin(phi1) * std::cos(phi2) * std::cos(dLambda)) *
+                    kGlobeRadius;
+                EXPECT_LE(std::abs(bearing - static_cast<long double>(InitialBearing(from, to))),
+                          0.51L)
+                    << lat << " " << course << " " << yards;
+            }
+        }
+    }
+}
