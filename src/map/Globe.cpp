@@ -8,9 +8,11 @@
 #include "map/GlobeUnits.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 namespace tarnwake::map {
@@ -217,6 +219,28 @@ bool TGlobe::IsBlocked(const TGeoPos& p, const combat::TFightingShip* ship, TLan
     return rule == TLandRule::LandOrCoast ? IsOnLandOrCoast(p) : IsOnLand(p);
 }
 
+namespace {
+
+// The cosine of a latitude (in globe units, 0..90 degrees) rounded poleward to the tenth of a
+// degree: never more than the latitude's own cosine.
+double CosineAtOrBeyond(double latitudeUnits) {
+    constexpr int kStepsPerDegree = 10;
+    constexpr int kSteps = 90 * kStepsPerDegree;
+    static const std::array<double, kSteps + 1> cosines = [] {
+        std::array<double, kSteps + 1> table{};
+        for (int i = 0; i <= kSteps; ++i) {
+            table[static_cast<std::size_t>(i)] =
+                std::cos(static_cast<double>(i) / kStepsPerDegree * std::numbers::pi / 180.0);
+        }
+        return table;
+    }();
+    const double steps =
+        std::ceil(latitudeUnits / static_cast<double>(kGlobeUnitsPerDegree) * kStepsPerDegree);
+    return cosines[static_cast<std::size_t>(std::clamp(steps, 0.0, static_cast<double>(kSteps)))];
+}
+
+} // namespace
+
 bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
                            TLandRule rule) {
     // Beyond this latitude the box in longitude grows too fast to be worth it.
@@ -234,8 +258,9 @@ bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFighti
         return false;
     }
     // Within an arc d of p the longitude changes by at most asin(sin d / cos(latitude reached)),
-    // which the margin covers for such short arcs.
-    const double lonReach = reach / std::cos(farthestLatitude * kRadiansPerGlobeUnit);
+    // which the margin covers for such short arcs. The cosine is that of the next tenth of a
+    // degree poleward, from a table: a box a hair wider only ever asks for a few more probes.
+    const double lonReach = reach / CosineAtOrBeyond(farthestLatitude);
     const auto latReachUnits = static_cast<std::int64_t>(std::ceil(reach));
     const auto lonReachUnits = static_cast<std::int64_t>(std::ceil(lonReach));
     TGeoRect box;
