@@ -969,11 +969,14 @@ void UpdateBattleSmoke(TGameWorld& world, TDivision& division) {
     }
     int n = 0;
     const map::TGeoPos here = flagship->Position();
+    const double cosLatitude = flagship->SpherePosition().CosPhi;
     for (const auto& other : world.Divisions) {
         const TFightingShip* otherFlag = other->Flagship();
         if (otherFlag == nullptr ||
             map::LatitudesFartherApartThan(here, otherFlag->Position(),
                                            kBattleSmokeNeighbourYards) ||
+            map::SurelyFartherApartThan(here, otherFlag->Position(), cosLatitude,
+                                        kBattleSmokeNeighbourYards) ||
             world.SightingPairs.Range(*flagship, *otherFlag) > kBattleSmokeNeighbourYards) {
             continue;
         }
