@@ -113,10 +113,10 @@ struct TSinCos {
 };
 
 constexpr std::size_t kPairSlots = 1024;
-// Moves up to this long (1,500 yards, more than a minute's run at the highest speed), short of
-// the polar regions, go by the series instead of the closed formula.
-constexpr double kShortMoveUnits = 1'500.0 * kGlobeUnitsPerYard;
-constexpr double kShortMoveLowestCosine = 0.2;
+// Moves up to this long (10,000 yards: a minute's run at the highest speed, the stations of a
+// screen), short of the polar regions, go by the series instead of the closed formula.
+constexpr double kShortMoveUnits = 10'000.0 * kGlobeUnitsPerYard;
+constexpr double kShortMoveLowestCosine = 0.35;
 constexpr std::size_t kAngleSlots = 128;
 
 // The haversine and the initial bearing, each written once, so that ranges and bearings
@@ -250,13 +250,18 @@ TGeoPos DestinationPoint(const TSpherePoint& from, std::int64_t angle, std::int6
     double dLambda = 0.0;
     if (distance >= 0 && static_cast<double>(distance) <= kShortMoveUnits &&
         from.CosPhi >= kShortMoveLowestCosine) {
-        // A short move (a ship's sub-step, a look a little way ahead) by the first two terms of
-        // the great circle's series: within a hundredth of a globe unit of the closed formula
-        // at these lengths and latitudes, without its arcsine and arctangent.
+        // A short move (a ship's sub-step, a look ahead, a station of a screen) by the first
+        // three terms of the great circle's series: within a few thousandths of a globe unit of
+        // the closed formula at these lengths and latitudes, without its arcsine and arctangent.
         const double arc = static_cast<double>(distance) / kDestinationRadius;
-        const double tanPhi = from.SinPhi / from.CosPhi;
-        phi2 = from.Phi + arc * theta.Cos - 0.5 * arc * arc * theta.Sin * theta.Sin * tanPhi;
-        dLambda = arc * theta.Sin / from.CosPhi * (1.0 + arc * theta.Cos * tanPhi);
+        const double t = from.SinPhi / from.CosPhi;
+        const double t2 = t * t;
+        const double c = theta.Cos;
+        const double sn = theta.Sin;
+        phi2 = from.Phi +
+               arc * (c - arc * (0.5 * sn * sn * t + arc / 6.0 * sn * sn * c * (1.0 + 3.0 * t2)));
+        dLambda = arc * sn / from.CosPhi *
+                  (1.0 + arc * (c * t + arc / 3.0 * (c * c * (1.0 + 3.0 * t2) - sn * sn * t2)));
     } else {
         const TSinCos delta = distances.Get(
             distance, static_cast<std::uint64_t>(distance) * 0x9E3779B97F4A7C15ULL, [&] {

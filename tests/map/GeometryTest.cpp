@@ -235,15 +235,15 @@ TEST(Geometry, SurelyFartherApartThanNeverPassesOverAShipWithinReach) {
 
 // Short moves go by the great circle's series: they must land where the closed formula puts
 // them (worked here in long double), to the globe unit, on every heading, at the latitudes
-// ships sail, for every length from a few yards to more than a minute's run at full speed.
+// ships sail, for every length from a few yards to the farthest station of a screen.
 TEST(Geometry, ShortMovesLandWhereTheGreatCircleDoes) {
     const long double radius = kDestinationRadius;
-    for (const double lat : {0.0, 36.9, -51.7, 56.5, 60.0, 75.0}) {
+    for (const double lat : {0.0, 36.9, -51.7, 56.5, 60.0, 69.0, 75.0}) {
         const TGeoPos from = Deg(-7.25, lat);
         const long double phi1 = static_cast<long double>(from.lat) / kGlobeRadius;
         const long double lambda1 = static_cast<long double>(from.lon) / kGlobeRadius;
         for (int course = 0; course < 360; course += 5) {
-            for (const double yards : {3.0, 50.0, 250.0, 700.0, 1'350.0, 1'499.0}) {
+            for (const double yards : {3.0, 50.0, 250.0, 1'350.0, 4'000.0, 8'000.0, 9'999.0}) {
                 const std::int64_t angle = CourseToAngle(course);
                 const std::int64_t units = FromUnits(yards, TGlobeUnitTypes::Yard);
                 const TGeoPos to = DestinationPoint(from, angle, units);
@@ -255,8 +255,8 @@ TEST(Geometry, ShortMovesLandWhereTheGreatCircleDoes) {
                 const long double lambda2 =
                     lambda1 - std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
                                          std::cos(delta) - std::sin(phi1) * std::sin(phi2));
-                EXPECT_LE(std::abs(phi2 * kGlobeRadius - to.lat), 1.0L) << lat << " " << course;
-                EXPECT_LE(std::abs(lambda2 * kGlobeRadius - to.lon), 1.0L) << lat << " " << course;
+                EXPECT_LE(std::abs(phi2 * kGlobeRadius - to.lat), 0.51L) << lat << " " << course;
+                EXPECT_LE(std::abs(lambda2 * kGlobeRadius - to.lon), 0.51L) << lat << " " << course;
             }
         }
     }
