@@ -9,6 +9,7 @@
 #include "designs/WeaponTables.h"
 #include "map/GeoPos.h"
 #include "map/Geometry.h"
+#include "map/Globe.h"
 
 #include <array>
 #include <filesystem>
@@ -88,6 +89,9 @@ public:
         }
         return sphere_;
     }
+    // Open water the ship was last found in, wider than its probes reach, so that the sub-steps
+    // it spends inside need not look at the land again (kept by the chart's clear-water test).
+    map::TGlobe::TLandFreeBox OpenWater;
     // A ship that moves leaves the minute's measured tables: what was measured no longer holds.
     void SetPosition(const map::TGeoPos& p) {
         Marker->MoveTo(p);

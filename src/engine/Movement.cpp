@@ -317,8 +317,8 @@ void MoveDivisionShips(TGameWorld& world, TDivision& division, bool fullStep, bo
             }
             // Far out at sea no probe of this sub-step can find land or a known minefield, so
             // none is made: the answers would all be "clear".
-            const bool openWater =
-                world.Chart.IsClearAround(ship.Position(), kOpenWaterYards, &ship);
+            const bool openWater = world.Chart.IsClearAround(
+                ship.Position(), kOpenWaterYards, &ship, TLandRule::LandOrCoast, ship.OpenWater);
             if (steering && ship.TimeToRaiseSteam <= 0) {
                 ship.OrderedSpeed = division.Speed;
                 SetFormationCourse(world, division, index, ship);

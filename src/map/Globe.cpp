@@ -59,6 +59,7 @@ void TGlobe::RemoveLayer(TGlobeLayer* layer) {
     if (it == layers_.end()) {
         return;
     }
+    ++landGeneration_;
     for (auto& land : landLayers_) {
         if (land == layer) {
             land = nullptr;
@@ -68,6 +69,7 @@ void TGlobe::RemoveLayer(TGlobeLayer* layer) {
 }
 
 void TGlobe::ClearLayers() {
+    ++landGeneration_;
     landLayers_.fill(nullptr);
     noLandAccepted_ = false;
     layers_.clear();
@@ -144,6 +146,7 @@ void TGlobe::ArrangeLayers(bool singleMineLayer, core::IMessages& messages) {
 
 bool TGlobe::SetLandLayer(int number, std::string_view name) {
     const std::size_t slot = LandSlot(number);
+    ++landGeneration_;
     landLayerNames_[slot] = std::string(name);
     landLayers_[slot] = FindLayer(name);
     return landLayers_[slot] != nullptr;
@@ -151,6 +154,7 @@ bool TGlobe::SetLandLayer(int number, std::string_view name) {
 
 void TGlobe::SetLandLayer(int number, TGlobeLayer* layer) {
     const std::size_t slot = LandSlot(number);
+    ++landGeneration_;
     landLayers_[slot] = layer;
     if (layer != nullptr) {
         landLayerNames_[slot] = layer->Name();
@@ -241,8 +245,7 @@ double CosineAtOrBeyond(double latitudeUnits) {
 
 } // namespace
 
-bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
-                           TLandRule rule) {
+std::optional<TGeoRect> TGlobe::ClearBox(const TGeoPos& p, double yards) const {
     // Beyond this latitude the box in longitude grows too fast to be worth it.
     constexpr double kHighestLatitude = 80.0 * static_cast<double>(kGlobeUnitsPerDegree);
     // Moves are rounded to whole units and the destination formula's radius differs from the
@@ -250,12 +253,12 @@ bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFighti
     constexpr double kReachMargin = 1.01;
     constexpr double kSlackUnits = 16.0;
     if (landLayers_[0] == nullptr || yards < 0.0) {
-        return false;
+        return std::nullopt;
     }
     const double reach = yards * kGlobeUnitsPerYard * kReachMargin + kSlackUnits;
     const double farthestLatitude = std::abs(static_cast<double>(p.lat)) + reach;
     if (farthestLatitude >= kHighestLatitude) {
-        return false;
+        return std::nullopt;
     }
     // Within an arc d of p the longitude changes by at most asin(sin d / cos(latitude reached)),
     // which the margin covers for such short arcs. The cosine is that of the next tenth of a
@@ -269,11 +272,12 @@ bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFighti
     box.width = 2 * lonReachUnits;
     box.height = 2 * latReachUnits;
     if (box.left < kMinLongitude || box.Right() > kMaxLongitude) {
-        return false;
+        return std::nullopt;
     }
-    if (minefieldTest_ && (!minefieldAreaTest_ || minefieldAreaTest_(box, ship))) {
-        return false;
-    }
+    return box;
+}
+
+bool TGlobe::LandFree(const TGeoRect& box, TLandRule rule) const {
     try {
         const auto freeOf = [&](const TGlobeLayer* layer) {
             return layer == nullptr ||
@@ -283,6 +287,61 @@ bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFighti
     } catch (...) {
         return false; // indexing ran out of memory: the point tests will say so
     }
+}
+
+bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
+                           TLandRule rule) {
+    const std::optional<TGeoRect> box = ClearBox(p, yards);
+    if (!box || (minefieldTest_ && (!minefieldAreaTest_ || minefieldAreaTest_(*box, ship)))) {
+        return false;
+    }
+    return LandFree(*box, rule);
+}
+
+namespace {
+
+bool Inside(const TGeoRect& inner, const TGeoRect& outer) {
+    return inner.left >= outer.left && inner.Right() <= outer.Right() &&
+           inner.bottom >= outer.bottom && inner.Top() <= outer.Top();
+}
+
+} // namespace
+
+bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
+                           TLandRule rule, TLandFreeBox& kept) {
+    // The wider box is tried at twice the reach, and tried again only after the asker has moved
+    // this far from where it was last found not free (near a coast it seldom is).
+    constexpr double kWiderBox = 2.0;
+    constexpr double kRetryYards = 1'000.0;
+    const std::optional<TGeoRect> box = ClearBox(p, yards);
+    if (!box || (minefieldTest_ && (!minefieldAreaTest_ || minefieldAreaTest_(*box, ship)))) {
+        return false;
+    }
+    if (kept.Generation == landGeneration_ && kept.Rule == rule && Inside(*box, kept.Box)) {
+        return true;
+    }
+    if (!LandFree(*box, rule)) {
+        return false;
+    }
+    const double retryUnits = kRetryYards * kGlobeUnitsPerYard;
+    const bool movedOn =
+        !kept.Tried ||
+        std::abs(static_cast<double>(static_cast<std::int64_t>(p.lat) - kept.LastTry.lat)) >
+            retryUnits ||
+        std::abs(static_cast<double>(static_cast<std::int64_t>(p.lon) - kept.LastTry.lon)) >
+            retryUnits;
+    if (movedOn) {
+        const std::optional<TGeoRect> wider = ClearBox(p, yards * kWiderBox);
+        if (wider && LandFree(*wider, rule)) {
+            kept.Box = *wider;
+            kept.Rule = rule;
+            kept.Generation = landGeneration_;
+        } else {
+            kept.LastTry = p;
+            kept.Tried = true;
+        }
+    }
+    return true;
 }
 
 double TGlobe::PickTolerance() const {

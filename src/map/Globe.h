@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,18 @@ public:
     // nothing; near a pole, the 180th meridian or a chart without land it is always false.
     bool IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
                        TLandRule rule = TLandRule::LandOrCoast);
+    // A wider box once found free of land, kept by whoever asks again and again from nearby (a
+    // ship, sub-step after sub-step): while the box asked about lies inside it, the land need
+    // not be looked at again. Minefields, which come and go, are always looked at.
+    struct TLandFreeBox {
+        TGeoRect Box;
+        TLandRule Rule = TLandRule::LandOrCoast;
+        std::uint64_t Generation = 0; // of the land layers it was found on; 0: nothing kept
+        TGeoPos LastTry;              // where a wider box was last tried and found not free
+        bool Tried = false;
+    };
+    bool IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
+                       TLandRule rule, TLandFreeBox& kept);
     bool MinefieldBlocks(const TGeoPos& p, const combat::TFightingShip* ship) const {
         return minefieldTest_ && minefieldTest_(p, ship);
     }
@@ -129,6 +142,9 @@ public:
 
 private:
     bool LandHit(TGlobeLayer* layer, const TGeoPos& p);
+    // The box of IsClearAround about p, or none where the test promises nothing.
+    std::optional<TGeoRect> ClearBox(const TGeoPos& p, double yards) const;
+    bool LandFree(const TGeoRect& box, TLandRule rule) const;
 
     std::string name_;
     core::IMessages* messages_ = nullptr;
@@ -136,6 +152,8 @@ private:
     std::array<TGlobeLayer*, 3> landLayers_{};
     std::array<std::string, 3> landLayerNames_{};
     bool noLand_ = false;
+    // Counts changes of the land layers, so that a kept land-free box is never trusted after.
+    std::uint64_t landGeneration_ = 1;
     bool noLandAccepted_ = false;
     TMinefieldTest minefieldTest_;
     TMinefieldAreaTest minefieldAreaTest_;
