@@ -331,3 +331,37 @@ TEST(Globe, OpenWaterIsPromisedOnlyWithNothingInReach) {
     EXPECT_TRUE(asked.StrictlyContains(atSea.lon, atSea.lat));
     EXPECT_FALSE(globe.IsClearAround(atSea, 30'000.0, nullptr)) << "a field 0.2 degrees away";
 }
+
+// A ship keeps the land-free box it was last found in: walking towards the coast, away from it
+// and back, sub-step by sub-step, it must get the very answers of the test that keeps nothing,
+// including after the land layers change under it.
+TEST(Globe, AKeptLandFreeBoxGivesTheAnswersOfTheFullTest) {
+    TGlobe globe;
+    AddArea(globe.FindOrCreateLayer("Land"), Ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    AddArea(globe.FindOrCreateLayer("Shoals"), Ring({{5, 0}, {6, 0}, {6, 1}, {5, 1}}));
+    ASSERT_TRUE(globe.SetLandLayer(1, "Land"));
+    ASSERT_TRUE(globe.SetLandLayer(2, "Shoals"));
+    TGlobe::TLandFreeBox kept;
+    int clear = 0;
+    int notClear = 0;
+    const auto walk = [&](double fromLon, double toLon) {
+        const int steps = 400;
+        for (int i = 0; i <= steps; ++i) {
+            const TGeoPos p = Deg(fromLon + (toLon - fromLon) * i / steps, 0.5);
+            const bool full = globe.IsClearAround(p, 3'000.0, nullptr, TLandRule::LandOrCoast);
+            EXPECT_EQ(full, globe.IsClearAround(p, 3'000.0, nullptr, TLandRule::LandOrCoast, kept))
+                << p.lon;
+            (full ? clear : notClear) += 1;
+        }
+    };
+    walk(1.01, 4.99);
+    walk(4.99, 1.01);
+    // Rocks become the coast layer right beside where the box was kept: it is not trusted.
+    walk(2.95, 3.0);
+    AddArea(globe.FindOrCreateLayer("Rocks"),
+            Ring({{3.02, 0.4}, {3.03, 0.4}, {3.03, 0.6}, {3.02, 0.6}}));
+    ASSERT_TRUE(globe.SetLandLayer(2, "Rocks"));
+    walk(3.0, 2.99);
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(notClear, 0);
+}
