@@ -286,6 +286,7 @@ void UpdateReports(TGameWorld& world) {
                         Percent(random) < kAshorePercent);
         if (drop) {
             it = computer.erase(it);
+            ++world.ComputerReportsVersion;
             continue;
         }
         if (valid && report.Delivered(now)) {
@@ -372,6 +373,38 @@ std::int64_t WeighRange(std::int64_t score, const TReport& report, const map::TG
     return score;
 }
 
+// A report the computer may still choose: delivered, not yet searched, not too old.
+bool Weighable(const TReport& report, int now) {
+    return report.Delivered(now) && !report.Checked && now - report.MinuteStamp < kOldestReport;
+}
+
+const std::vector<TReportRanking::TEntry>& Ranked(const TGameWorld& world, int side,
+                                                  bool bigShips) {
+    TReportRanking& ranking =
+        world.ComputerReportRankings[static_cast<std::size_t>(side * 2 + (bigShips ? 1 : 0))];
+    const int now = world.TimeElapsed;
+    const auto& reports = world.ComputerReports;
+    if (ranking.Minute == now && ranking.Count == reports.size() &&
+        ranking.Version == world.ComputerReportsVersion) {
+        return ranking.Entries;
+    }
+    ranking.Entries.clear();
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        TReport& report = *reports[i];
+        if (report.Side == side && Weighable(report, now)) {
+            ranking.Entries.push_back({ScoreWithoutRange(world, report, bigShips), i, &report});
+        }
+    }
+    std::sort(ranking.Entries.begin(), ranking.Entries.end(),
+              [](const TReportRanking::TEntry& a, const TReportRanking::TEntry& b) {
+                  return a.Score != b.Score ? a.Score > b.Score : a.Index < b.Index;
+              });
+    ranking.Minute = now;
+    ranking.Count = reports.size();
+    ranking.Version = world.ComputerReportsVersion;
+    return ranking.Entries;
+}
+
 } // namespace
 
 std::int64_t ReportScore(const TGameWorld& world, const TReport& report,
@@ -380,14 +413,13 @@ std::int64_t ReportScore(const TGameWorld& world, const TReport& report,
     return position != nullptr ? WeighRange(score, report, *position) : score;
 }
 
-TReport* BestReport(const TGameWorld& world, int side, const map::TGeoPos* position,
-                    bool bigShips) {
+TReport* BestReportInListOrder(const TGameWorld& world, int side, const map::TGeoPos* position,
+                               bool bigShips) {
     const int now = world.TimeElapsed;
     TReport* best = nullptr;
     std::int64_t bestScore = 0;
     for (const auto& report : world.ComputerReports) {
-        if (report->Side != side || !report->Delivered(now) || report->Checked ||
-            now - report->MinuteStamp >= kOldestReport) {
+        if (report->Side != side || !Weighable(*report, now)) {
             continue;
         }
         std::int64_t score = ScoreWithoutRange(world, *report, bigShips);
@@ -402,6 +434,43 @@ TReport* BestReport(const TGameWorld& world, int side, const map::TGeoPos* posit
         if (best == nullptr || score > bestScore) {
             best = report.get();
             bestScore = score;
+        }
+    }
+    return best;
+}
+
+TReport* BestReport(const TGameWorld& world, int side, const map::TGeoPos* position,
+                    bool bigShips) {
+    if (!ValidSide(side)) {
+        return BestReportInListOrder(world, side, position, bigShips);
+    }
+    TReport* best = nullptr;
+    std::int64_t bestScore = 0;
+    std::size_t bestIndex = 0;
+    for (const TReportRanking::TEntry& entry : Ranked(world, side, bigShips)) {
+        // A report searched since the ranking was made is out of the running.
+        if (entry.Report->Checked) {
+            continue;
+        }
+        std::int64_t score = entry.Score;
+        if (position != nullptr) {
+            // Nearness raises a score by a tenth at most, and every later report scores no
+            // more than this one: none of them can pass the best. A tie with an earlier report
+            // of the list still could, so only a lower bound stops the search. (Far off, a
+            // negative score rises towards 0, so below 0 every report is weighed.)
+            if (best != nullptr && score >= 0 && Tenths(score, kNearReportTenths) < bestScore) {
+                break;
+            }
+            score = WeighRange(score, *entry.Report, *position);
+        }
+        if (best == nullptr || score > bestScore ||
+            (score == bestScore && entry.Index < bestIndex)) {
+            best = entry.Report;
+            bestScore = score;
+            bestIndex = entry.Index;
+        }
+        if (position == nullptr) {
+            break; // unweighed, the first of the ranking is the best
         }
     }
     return best;

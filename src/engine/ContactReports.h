@@ -46,8 +46,13 @@ void ReduceSearchAreaReports(TGameWorld& world);
 std::int64_t ReportScore(const TGameWorld& world, const TReport& report,
                          const map::TGeoPos* position, bool bigShips);
 // The side's most pressing computer report: delivered, not yet searched and younger than 500
-// minutes, with the highest score; none when there is none.
+// minutes, with the highest score (of equal ones, the first in the list); none when there is
+// none.
 TReport* BestReport(const TGameWorld& world, int side, const map::TGeoPos* position, bool bigShips);
+// The same answer found by weighing the reports one by one in list order: what BestReport does
+// for a side other than 0 or 1, and the yardstick it is measured by.
+TReport* BestReportInListOrder(const TGameWorld& world, int side, const map::TGeoPos* position,
+                               bool bigShips);
 
 // The reports the player has in hand, newest first: those of the player's side that have
 // arrived (every side's when the player only watches).

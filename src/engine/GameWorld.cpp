@@ -211,6 +211,9 @@ TSmokeFloat& TGameWorld::AddSmokeFloat(std::unique_ptr<TSmokeFloat> smoke) {
 
 TReport& TGameWorld::AddReport(std::unique_ptr<TReport> report, bool forPlayer) {
     auto& list = forPlayer ? PlayerReports : ComputerReports;
+    if (!forPlayer) {
+        ++ComputerReportsVersion;
+    }
     report->Id = TReportId(nextId_++);
     report->Marker->SetRef({map::TMarkerKind::Report, report->Id.Value});
     list.insert(list.begin(), std::move(report));
@@ -388,6 +391,7 @@ void TGameWorld::Clear() {
     Objectives.clear();
     PlayerReports.clear();
     ComputerReports.clear();
+    ++ComputerReportsVersion;
     Submarines.clear();
     Forces.clear();
     Divisions.clear();

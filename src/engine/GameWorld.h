@@ -210,6 +210,11 @@ public:
     // those the computer works from.
     std::vector<std::unique_ptr<TReport>> PlayerReports;
     std::vector<std::unique_ptr<TReport>> ComputerReports;
+    // Raised whenever a computer report is added to the list or taken from it.
+    std::uint64_t ComputerReportsVersion = 0;
+    // The computer reports ranked for each side, for capital ships and for others (worked out
+    // from the list when first needed in a minute; not part of the game).
+    mutable std::array<TReportRanking, 4> ComputerReportRankings;
 
     combat::TFightingShip& AddShip(std::unique_ptr<combat::TFightingShip> ship);
     combat::TDivision& AddDivision(std::unique_ptr<combat::TDivision> division);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarnwake::engine {
 
@@ -72,6 +73,23 @@ public:
     std::string Title() const;
     // "14:20 Southampton - 2 BC Course 135", as the player's list of reports shows it.
     std::string ListText() const;
+};
+
+// The computer reports of one side that its divisions may choose from this minute, best score
+// first (of equal scores, first in the list first). Every division of a side looks for its best
+// report every minute; walking a long list in order each time was a good part of the minute,
+// while in score order the search stops as soon as no later report could win.
+struct TReportRanking {
+    struct TEntry {
+        std::int64_t Score = 0; // aged, before the range is weighed
+        std::size_t Index = 0;  // in the world's list
+        TReport* Report = nullptr;
+    };
+    // What the entries were ranked for: the minute, and the list as it then stood.
+    int Minute = -1;
+    std::size_t Count = 0;
+    std::uint64_t Version = 0;
+    std::vector<TEntry> Entries;
 };
 
 } // namespace tarnwake::engine

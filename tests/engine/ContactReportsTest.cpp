@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,79 @@ TEST_F(ContactReportsTest, AReportScoresItsStrengthLessItsAgeByItsDistance) {
         EXPECT_EQ(c.score,
                   engine::ReportScore(world, report, c.yards < 0 ? nullptr : &from, c.bigShips));
     }
+}
+
+// The computer's search for its best report goes through the reports in score order and stops
+// early; it must choose exactly the report a walk through the list in order chooses: the same
+// among equal scores, after reports are searched or added within the minute, and minute by
+// minute as they age.
+TEST_F(ContactReportsTest, TheBestReportIsTheOneTheListInOrderGives) {
+    std::mt19937 dice(7);
+    const auto roll = [&](int n) { return static_cast<int>(dice() % static_cast<unsigned>(n)); };
+    // Few compositions, places and ages, so that equal scores are common even among the best.
+    const TComposition compositions[] = {
+        {1, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 2, 0, 3, 0}, {0, 0, 0, 0, 0, 1, 1}};
+    const double ranges[] = {0.0, 60000.0, 150000.0, 250000.0};
+    // A tenth off with each age, as with the ranges: a fresher report far off can tie with an
+    // older one nearer, earlier in the list.
+    const int ages[] = {0, 15, 30, 50};
+    const auto add = [&](int minute) {
+        Existing(roll(2), false, compositions[roll(4)], At(roll(4) * 90, ranges[roll(4)]), 0,
+                 minute - ages[roll(4)]);
+    };
+    const map::TGeoPos places[] = {origin, At(0, 100000.0), At(180, 240000.0)};
+    const auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int side = 0; side < 2; ++side) {
+            for (const bool big : {false, true}) {
+                EXPECT_EQ(engine::BestReportInListOrder(world, side, nullptr, big),
+                          engine::BestReport(world, side, nullptr, big));
+                for (const map::TGeoPos& place : places) {
+                    EXPECT_EQ(engine::BestReportInListOrder(world, side, &place, big),
+                              engine::BestReport(world, side, &place, big));
+                }
+            }
+        }
+    };
+    world.TimeElapsed = 600;
+    // A battleship reported now but far off scores as one reported 15 minutes ago at a middling
+    // range: the later report, first in the list, is chosen.
+    const TComposition battleship = compositions[0];
+    Existing(0, false, battleship, At(0, 150000.0), 0, 600);
+    TReport& older = Existing(0, false, battleship, At(0, 60000.0), 0, 585);
+    EXPECT_EQ(&older, engine::BestReport(world, 0, &origin, false));
+    compare("a tie");
+    // A few reports at a time: the best then often ties with a report of another score.
+    for (int trial = 0; trial < 300; ++trial) {
+        world.ComputerReports.clear();
+        for (int i = 2 + roll(5); i > 0; --i) {
+            add(world.TimeElapsed);
+        }
+        compare("a few reports");
+    }
+    // Many, over several minutes.
+    world.ComputerReports.clear();
+    for (int i = 0; i < 150; ++i) {
+        add(world.TimeElapsed);
+    }
+    for (int minute = 600; minute < 640; minute += 13) {
+        world.TimeElapsed = minute;
+        compare("a new minute");
+        // Searched within the minute: the best of each side, then a few more.
+        for (int side = 0; side < 2; ++side) {
+            if (TReport* best = engine::BestReport(world, side, &places[1], true)) {
+                best->Checked = true;
+            }
+        }
+        for (int i = 0; i < 5; ++i) {
+            world.ComputerReports[static_cast<std::size_t>(roll(150))]->Checked = true;
+        }
+        compare("after searches");
+        add(minute);
+        add(minute);
+        compare("after new reports");
+    }
+    EXPECT_NE(nullptr, engine::BestReport(world, 0, &places[0], false));
 }
 
 TEST_F(ContactReportsTest, SearchAreasForgetOneSpottingAtATime) {
