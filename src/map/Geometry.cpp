@@ -117,7 +117,8 @@ constexpr std::size_t kPairSlots = 1024;
 // screen), short of the polar regions, go by the series instead of the closed formula.
 constexpr double kShortMoveUnits = 10'000.0 * kGlobeUnitsPerYard;
 constexpr double kShortMoveLowestCosine = 0.35;
-constexpr std::size_t kAngleSlots = 128;
+constexpr std::size_t kAngleSlots = 1024;
+constexpr std::size_t kLatitudeSlots = 1024;
 
 // The haversine and the initial bearing, each written once, so that ranges and bearings
 // from worked-out sphere points are exactly those of the plain positions.
@@ -170,12 +171,29 @@ std::int64_t Bearing(double sinPhi1, double cosPhi1, double sinPhi2, double cosP
 
 } // namespace
 
+namespace {
+
+// The sine and cosine of a latitude. The same latitudes (a ship's between two moves, a station,
+// a reported position) are asked for again and again, by ranges and moves from plain positions.
+TSinCos LatitudeTrig(std::int32_t lat) {
+    thread_local TMemo<std::int32_t, TSinCos, kLatitudeSlots> memo;
+    return memo.Get(
+        lat, static_cast<std::uint64_t>(static_cast<std::uint32_t>(lat)) * 0x9E3779B97F4A7C15ULL,
+        [&] {
+            const double phi = Radians(lat);
+            return TSinCos{std::sin(phi), std::cos(phi)};
+        });
+}
+
+} // namespace
+
 TSpherePoint ArcPoint(const TGeoPos& p) {
     TSpherePoint s;
     s.Phi = Radians(p.lat);
     s.Lambda = Radians(p.lon);
-    s.SinPhi = std::sin(s.Phi);
-    s.CosPhi = std::cos(s.Phi);
+    const TSinCos trig = LatitudeTrig(p.lat);
+    s.SinPhi = trig.Sin;
+    s.CosPhi = trig.Cos;
     return s;
 }
 
@@ -205,14 +223,13 @@ std::int64_t GreatCircleDistance(const TSpherePoint& a, const TSpherePoint& b) {
 }
 
 std::int64_t GreatCircleDistance(const TSpherePoint& a, const TGeoPos& b) {
-    const double phi2 = Radians(b.lat);
-    return Haversine(a.Phi, phi2, a.Lambda, Radians(b.lon), a.CosPhi, std::cos(phi2));
+    return Haversine(a.Phi, Radians(b.lat), a.Lambda, Radians(b.lon), a.CosPhi,
+                     LatitudeTrig(b.lat).Cos);
 }
 
 std::int64_t GreatCircleDistance(const TGeoPos& a, const TGeoPos& b) {
-    const double phi1 = Radians(a.lat);
-    const double phi2 = Radians(b.lat);
-    return Haversine(phi1, phi2, Radians(a.lon), Radians(b.lon), std::cos(phi1), std::cos(phi2));
+    return Haversine(Radians(a.lat), Radians(b.lat), Radians(a.lon), Radians(b.lon),
+                     LatitudeTrig(a.lat).Cos, LatitudeTrig(b.lat).Cos);
 }
 
 std::int64_t InitialBearing(const TSpherePoint& from, const TSpherePoint& to) {
@@ -224,16 +241,14 @@ std::int64_t InitialBearing(const TSpherePoint& from, const TSpherePoint& to) {
 }
 
 std::int64_t InitialBearing(const TSpherePoint& from, const TGeoPos& to) {
-    const double phi2 = Radians(to.lat);
-    return Bearing(from.SinPhi, from.CosPhi, std::sin(phi2), std::cos(phi2),
-                   from.Lambda - Radians(to.lon));
+    const TSinCos to2 = LatitudeTrig(to.lat);
+    return Bearing(from.SinPhi, from.CosPhi, to2.Sin, to2.Cos, from.Lambda - Radians(to.lon));
 }
 
 std::int64_t InitialBearing(const TGeoPos& from, const TGeoPos& to) {
-    const double phi1 = Radians(from.lat);
-    const double phi2 = Radians(to.lat);
-    return Bearing(std::sin(phi1), std::cos(phi1), std::sin(phi2), std::cos(phi2),
-                   Radians(from.lon) - Radians(to.lon));
+    const TSinCos from1 = LatitudeTrig(from.lat);
+    const TSinCos to2 = LatitudeTrig(to.lat);
+    return Bearing(from1.Sin, from1.Cos, to2.Sin, to2.Cos, Radians(from.lon) - Radians(to.lon));
 }
 
 TGeoPos DestinationPoint(const TSpherePoint& from, std::int64_t angle, std::int64_t distance) {
