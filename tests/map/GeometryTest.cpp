@@ -188,7 +188,7 @@ TEST(Geometry, RememberedAnswersAreTheAnswersWorkedOutAfresh) {
         const TSpherePoint b = ArcPoint(points[i + 1]);
         first.push_back({GreatCircleDistance(a, b), InitialBearing(a, b),
                          DestinationPoint(a, (i * 7919) % 1'944'000'000, 500 + i % 301)});
-        // The plain positions are measured without any memory.
+        // The plain positions are measured with only their latitudes' trigonometry remembered.
         EXPECT_EQ(first.back().Range, GreatCircleDistance(points[i], points[i + 1])) << i;
         EXPECT_EQ(first.back().Bearing, InitialBearing(points[i], points[i + 1])) << i;
     }
@@ -200,6 +200,19 @@ TEST(Geometry, RememberedAnswersAreTheAnswersWorkedOutAfresh) {
         EXPECT_EQ(first[k].Bearing, InitialBearing(a, b)) << i;
         EXPECT_EQ(first[k].Moved, DestinationPoint(a, (i * 7919) % 1'944'000'000, 500 + i % 301))
             << i;
+    }
+    // A latitude's sine and cosine, remembered, are those of its angle, however many other
+    // latitudes have come between.
+    const auto check = [](std::int32_t lat) {
+        const TSpherePoint p = ArcPoint(TGeoPos{0, lat, 0});
+        EXPECT_EQ(std::sin(p.Phi), p.SinPhi) << lat;
+        EXPECT_EQ(std::cos(p.Phi), p.CosPhi) << lat;
+    };
+    for (std::int32_t lat = 300'000'000; lat < 300'000'000 + 5000 * 4447; lat += 4447) {
+        check(lat);
+    }
+    for (std::int32_t lat = 300'000'000 + 4999 * 4447; lat >= 300'000'000; lat -= 4447) {
+        check(lat);
     }
 }
 
