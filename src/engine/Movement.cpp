@@ -653,9 +653,12 @@ int AvoidCloseFriend(TGameWorld& world, TFightingShip& ship, TDivision& division
     // Ships of its own division keep station on it and are no danger to avoid; friends surely
     // too far to matter are not measured.
     for (const TFightingShip* f : NearFriends(world, ship)) {
-        if (f == nullptr || f->ShipType == TShipType::DD || f->ShipType == TShipType::MS ||
-            map::LatitudesFartherApartThan(here, f->Position(), kCloseFriendYards) ||
-            map::SurelyFartherApartThan(here, f->Position(), cosLatitude, kCloseFriendYards) ||
+        if (f == nullptr || f->ShipType == TShipType::DD || f->ShipType == TShipType::MS) {
+            continue;
+        }
+        const map::TGeoPos there = f->Position();
+        if (map::LatitudesFartherApartThan(here, there, kCloseFriendYards) ||
+            map::SurelyFartherApartThan(here, there, cosLatitude, kCloseFriendYards) ||
             std::find(division.Ships.begin(), division.Ships.end(), f) != division.Ships.end()) {
             continue;
         }
@@ -669,8 +672,8 @@ int AvoidCloseFriend(TGameWorld& world, TFightingShip& ship, TDivision& division
         return 0;
     }
     // Only when the two are closing: their positions 500 yards on are nearer than now.
-    const TGeoPos mineAhead = MovePoint(ship.Position(), ship.Course(), 500.0);
-    const TGeoPos theirsAhead = MovePoint(nearest->Position(), nearest->Course(), 500.0);
+    const TGeoPos mineAhead = MovePoint(ship.SpherePosition(), ship.Course(), 500.0);
+    const TGeoPos theirsAhead = MovePoint(nearest->SpherePosition(), nearest->Course(), 500.0);
     if (map::RangeYards(mineAhead, theirsAhead) >= nearestRange) {
         return 0;
     }

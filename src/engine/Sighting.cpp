@@ -972,11 +972,12 @@ void UpdateBattleSmoke(TGameWorld& world, TDivision& division) {
     const double cosLatitude = flagship->SpherePosition().CosPhi;
     for (const auto& other : world.Divisions) {
         const TFightingShip* otherFlag = other->Flagship();
-        if (otherFlag == nullptr ||
-            map::LatitudesFartherApartThan(here, otherFlag->Position(),
-                                           kBattleSmokeNeighbourYards) ||
-            map::SurelyFartherApartThan(here, otherFlag->Position(), cosLatitude,
-                                        kBattleSmokeNeighbourYards) ||
+        if (otherFlag == nullptr) {
+            continue;
+        }
+        const map::TGeoPos there = otherFlag->Position();
+        if (map::LatitudesFartherApartThan(here, there, kBattleSmokeNeighbourYards) ||
+            map::SurelyFartherApartThan(here, there, cosLatitude, kBattleSmokeNeighbourYards) ||
             world.SightingPairs.Range(*flagship, *otherFlag) > kBattleSmokeNeighbourYards) {
             continue;
         }
