@@ -188,9 +188,12 @@ void SetFormationCourse(TGameWorld& world, TDivision& division, std::size_t i,
     const double gap = combat::RangeYards(ship, ahead);
     if (ship.TurnDelay <= 0.0 || gap > 2 * kStationInterval) {
         ship.TurnDelay = 0.0;
-        const int aheadBearing = ship.GetBearingToShip(&ahead, world.Messages());
-        const bool abaft = aheadBearing >= 91 && aheadBearing <= 269;
-        if (abaft && ship.CurrentMaxSpeed() < division.Speed) {
+        // Where the ship ahead bears matters only to a ship too slow for the division's speed.
+        const auto abaft = [&] {
+            const int aheadBearing = ship.GetBearingToShip(&ahead, world.Messages());
+            return aheadBearing >= 91 && aheadBearing <= 269;
+        };
+        if (ship.CurrentMaxSpeed() < division.Speed && abaft()) {
             // Overtaking a slower ship ahead: ease out of the line a little.
             if (world.Random().Random(100) < 60 &&
                 CourseDifference(ship.Course(), ahead.Course()) < 5) {
