@@ -86,16 +86,21 @@ TProfileFile TProfileFile::FromText(std::string_view text, const std::string& na
 void TProfileFile::Parse(TTextFile&& text) {
     lines_ = std::move(text.lines);
     crlf_ = text.crlf;
+    IndexSections();
+}
+
+void TProfileFile::IndexSections() {
+    sections_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (const auto name = HeaderName(lines_[i])) {
+            sections_.try_emplace(ToLowerAscii(*name), i);
+        }
+    }
 }
 
 std::size_t TProfileFile::FindSectionLine(std::string_view section) const {
-    const std::string_view wanted = TrimView(section);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (auto name = HeaderName(lines_[i]); name && EqualsNoCase(*name, wanted)) {
-            return i;
-        }
-    }
-    return npos;
+    const auto it = sections_.find(ToLowerAscii(TrimView(section)));
+    return it == sections_.end() ? npos : it->second;
 }
 
 std::size_t TProfileFile::SectionEnd(std::size_t header) const {
@@ -230,11 +235,13 @@ void TProfileFile::WriteString(std::string_view section, std::string_view key,
         const std::string name = Trim(section);
         lines_.push_back("[" + name + "]");
         lines_.push_back(entry);
+        IndexSections();
         return;
     }
     const std::size_t line = FindKeyLine(header, key);
     if (line != npos) {
         lines_[line] = entry;
+        IndexSections(); // a key written "[...]" reads as a header
         return;
     }
     // After the section's last non-blank line, so blank separators stay between sections.
@@ -243,6 +250,7 @@ void TProfileFile::WriteString(std::string_view section, std::string_view key,
         --insertAt;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+    IndexSections();
 }
 
 void TProfileFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
 
 private:
     void Parse(TTextFile&& text);
+    // Notes where each section begins; after any change of the lines.
+    void IndexSections();
     // Index of the first line of the first section of that name ("[...]" line), or npos.
     std::size_t FindSectionLine(std::string_view section) const;
     // [first line after header, end) of a section.
@@ -79,6 +82,10 @@ private:
     std::string loadError_;
     std::vector<std::string> loadWarnings_;
     std::vector<std::string> lines_;
+    // The line of the first header of each section name, in lower case: a scenario asks for
+    // thousands of keys in hundreds of sections, and looking for each header from the top
+    // made reading one a matter of the square of its length.
+    std::unordered_map<std::string, std::size_t> sections_;
     bool crlf_ = false;
     bool recordKeys_ = false;
     mutable std::vector<std::pair<std::string, std::string>> keysAsked_;

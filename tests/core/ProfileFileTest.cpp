@@ -82,6 +82,23 @@ TEST(ProfileFile, WriteKeepsEveryOtherLineAndTheLineEnds) {
     EXPECT_EQ(360, TProfileFile(file).ReadInteger("Settings", "Autosave", 0));
 }
 
+// Writes move the lines under the later sections, or add sections: reading goes on finding each
+// section where it now is, the first of its name first.
+TEST(ProfileFile, ReadsAfterWritesFindEachSectionWhereItNowIs) {
+    auto p = TProfileFile::FromText(kPreferences, "Preferences");
+    p.WriteString("Settings", "Scale", "3"); // a line more in the first section
+    p.WriteString("Break", "BreakOnTorpedoHit", "7");
+    p.WriteString("MainForm", "Width", "1200");
+    p.WriteString("mainform", "Height", "800");
+    EXPECT_EQ(3, p.ReadInteger("settings", "Scale", 0));
+    EXPECT_EQ(5, p.ReadInteger("Break", "BreakOnHit", 0));
+    EXPECT_EQ(7, p.ReadInteger("BREAK", "BreakOnTorpedoHit", 0));
+    EXPECT_EQ(1200, p.ReadInteger("MainForm", "Width", 0));
+    EXPECT_EQ(800, p.ReadInteger("MainForm", "Height", 0));
+    EXPECT_TRUE(p.SectionExists("mainform"));
+    EXPECT_EQ(std::string::npos, p.ToText().find("[mainform]")); // one section, not two
+}
+
 TEST(ProfileFile, FailedSaveLeavesThePreviousFileWhole) {
     if (::geteuid() == 0) {
         // Root writes into read-only folders; use a path whose folder is a file instead.
