@@ -85,7 +85,8 @@ struct TReportRanking {
         std::size_t Index = 0;  // in the world's list
         TReport* Report = nullptr;
     };
-    // What the entries were ranked for: the minute, and the list as it then stood.
+    // What the entries were ranked for: the minute, and the list as it then stood (its length
+    // as well as its version, for a list changed other than through the world's operations).
     int Minute = -1;
     std::size_t Count = 0;
     std::uint64_t Version = 0;

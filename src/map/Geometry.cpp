@@ -169,10 +169,6 @@ std::int64_t Bearing(double sinPhi1, double cosPhi1, double sinPhi2, double cosP
     return core::Round(theta * kGlobeRadius);
 }
 
-} // namespace
-
-namespace {
-
 // The sine and cosine of a latitude. The same latitudes (a ship's between two moves, a station,
 // a reported position) are asked for again and again, by ranges and moves from plain positions.
 TSinCos LatitudeTrig(std::int32_t lat) {
