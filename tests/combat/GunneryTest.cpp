@@ -540,12 +540,12 @@ TEST(ShippedGunnery, BattleCruiserChancesAtFalklandsAndDoggerBankRanges) {
         int range;
         double expected; // basic 4 x E / R x 0.7, no modifier applies
     };
-    // Invincible's 12-inch and Lion's 13.5-inch both have an effective range of 10,000 yards;
-    // both ships have a director (0), their targets weigh 10,000-28,000 tons (0), the crews
-    // are average (0) and Britain's gunnery is the standard (0).
-    for (const TCase& c : {TCase{"Invincible", "Scharnhorst", 1914, 12000, 4.0 * 10 / 12 * 0.7},
-                           TCase{"Invincible", "Scharnhorst", 1914, 15000, 4.0 * 10 / 15 * 0.7},
-                           TCase{"Lion", "Bluecher", 1915, 17000, 4.0 * 10 / 17 * 0.7}}) {
+    // Invincible's 12-inch has an effective range of 26,000 yards and Lion's 13.5-inch of
+    // 28,000; both ships have a director (0), their targets weigh 10,000-28,000 tons (0), the
+    // crews are average (0) and Britain's gunnery is the standard (0).
+    for (const TCase& c : {TCase{"Invincible", "Scharnhorst", 1914, 12000, 4.0 * 26 / 12 * 0.7},
+                           TCase{"Invincible", "Scharnhorst", 1914, 15000, 4.0 * 26 / 15 * 0.7},
+                           TCase{"Lion", "Bluecher", 1915, 17000, 4.0 * 28 / 17 * 0.7}}) {
         TNationsTable nations;
         ASSERT_TRUE(nations.Load(game / "Data", c.year, messages));
         const auto firer = design(c.firer);

@@ -124,8 +124,8 @@ TEST(BallisticsTables, MaximumRangesStayInsideTheTables) {
 
     for (const TTableRow& row : ComputeTables()) {
         EXPECT_LE(row.MaxRange, kTableMaxRange) << row.Gun.Name;
-        EXPECT_GE(row.EffectiveRange, 1) << row.Gun.Name;
-        EXPECT_LE(row.EffectiveRange, row.MaxRange) << row.Gun.Name;
+        EXPECT_GE(row.SteepFallRange, 1) << row.Gun.Name;
+        EXPECT_LE(row.SteepFallRange, row.MaxRange) << row.Gun.Name;
         // Every range a gun can reach, with 10% to spare for a gun of good quality, has
         // figures.
         const int reach = std::min(kTableRanges, row.MaxRange + row.MaxRange / 10 + 1);
@@ -133,4 +133,17 @@ TEST(BallisticsTables, MaximumRangesStayInsideTheTables) {
             EXPECT_TRUE(row.Reached[static_cast<std::size_t>(k - 1)]) << row.Gun.Name << " " << k;
         }
     }
+}
+
+TEST(BallisticsTables, EffectiveRangeRisesWithTheCalibreAndLiesAtOrBeyondTheSteepFall) {
+    // The fitted column scales every hit chance: a bigger gun never hits less often than a
+    // smaller one at the same range, and no gun less often than its trajectory alone allows.
+    int previous = 0;
+    for (const TTableRow& row : ComputeTables()) {
+        EXPECT_GE(row.EffectiveRange, previous) << row.Gun.Name;
+        EXPECT_GE(row.EffectiveRange, row.SteepFallRange) << row.Gun.Name;
+        previous = row.EffectiveRange;
+    }
+    EXPECT_EQ(0, CalibratedEffectiveRange(2));
+    EXPECT_EQ(0, CalibratedEffectiveRange(19));
 }

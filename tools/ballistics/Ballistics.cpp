@@ -3,6 +3,7 @@
 #include "DetMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -433,6 +434,21 @@ double DeckPenetrationInches(const TGun& gun, const TImpact& impact) {
 
 // ---- The tables -----------------------------------------------------------------------------
 
+int CalibratedEffectiveRange(int calibre) {
+    // Calibres 3..18. The heavy guns (11 inches and over) are fitted to Jutland's count of
+    // heavy rounds and hits, the medium ones (7 to 10 inches) follow the same curve down and
+    // were checked against Coronel, the Falklands and the Dogger Bank, and the light ones are
+    // raised only so far that the column rises with the calibre: the destroyer and cruiser
+    // battles already came out near history. The steps between rows are our choice.
+    constexpr std::array<int, 16> kFitted{5,  6,  6,  9,  18, 20, 21, 23,
+                                          25, 26, 27, 28, 30, 31, 32, 33};
+    constexpr int kSmallest = 3;
+    if (calibre < kSmallest || calibre >= kSmallest + static_cast<int>(kFitted.size())) {
+        return 0;
+    }
+    return kFitted[static_cast<std::size_t>(calibre - kSmallest)];
+}
+
 std::vector<TTableRow> ComputeTables() {
     return ComputeTables(RepresentativeGuns());
 }
@@ -451,15 +467,16 @@ std::vector<TTableRow> ComputeTables(const std::vector<TGun>& guns) {
                 row.Impacts[index] = impact;
                 row.Belt[index] = TenthsOfAnInch(BeltPenetrationInches(gun, impact));
                 row.Deck[index] = TenthsOfAnInch(DeckPenetrationInches(gun, impact));
-                if (impact.AngleOfFallDegrees <= kEffectiveFallDegrees) {
-                    row.EffectiveRange = k;
+                if (impact.AngleOfFallDegrees <= kSteepFallDegrees) {
+                    row.SteepFallRange = k;
                 }
             }
         }
         row.MaxRangeYards = solver.AtMountLimit().RangeYards;
         row.MaxRange =
             std::min(kTableMaxRange, static_cast<int>(row.MaxRangeYards / kYardsPerThousand));
-        row.EffectiveRange = std::clamp(row.EffectiveRange, 1, row.MaxRange);
+        row.SteepFallRange = std::clamp(row.SteepFallRange, 1, row.MaxRange);
+        row.EffectiveRange = CalibratedEffectiveRange(gun.Calibre);
         row.RateOfFireTenths = static_cast<int>(std::nearbyint(gun.RoundsPerMinute * 10.0));
         rows.push_back(row);
     }
@@ -540,7 +557,8 @@ std::string Report(const std::vector<TTableRow>& rows) {
         text += "  range at " + Tenths(gun.MaxElevationDegrees) +
                 " deg: " + Whole(row.MaxRangeYards) + " yd (table maximum " +
                 std::to_string(row.MaxRange) + "); effective range " +
-                std::to_string(row.EffectiveRange) + "\n";
+                std::to_string(row.EffectiveRange) + ", fall of 10 deg or less to " +
+                std::to_string(row.SteepFallRange) + "\n";
         text += "  range(yd)  elev  fall  velocity(ft/s)  belt(in)  deck(in)\n";
         for (int k = 2; k <= kTableRanges; k += 2) {
             const auto i = static_cast<std::size_t>(k - 1);

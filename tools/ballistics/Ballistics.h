@@ -94,14 +94,20 @@ inline constexpr int kTableRanges = 30; // 1..30 thousand yards
 // The game reads penetrations only out to 30 thousand yards, so no maximum range may pass
 // them: a gun that reaches 31,000 yards or more is written with a maximum range of 30.
 inline constexpr int kTableMaxRange = 30;
-// The effective range is the last whole thousand yards at which the angle of fall is still
-// at most this: beyond it a shell's danger space shrinks quickly and more hits come down on
-// the deck. See README.md.
-inline constexpr double kEffectiveFallDegrees = 10.0;
+// The range of a steep fall is the last whole thousand yards at which the angle of fall is
+// still at most this: beyond it a shell's danger space shrinks quickly. The report shows it
+// beside the effective range, for comparison. See README.md.
+inline constexpr double kSteepFallDegrees = 10.0;
+
+// The effective range of a calibre (3..18 inches), in thousands of yards: the figure the game's
+// hit chance is scaled by, fitted to the hit rates of the war's battles rather than computed
+// from a trajectory (see README.md). 0 for a calibre outside the tables.
+int CalibratedEffectiveRange(int calibre);
 
 struct TTableRow {
     TGun Gun;
     int EffectiveRange = 0;               // thousands of yards
+    int SteepFallRange = 0;               // thousands of yards
     std::array<int, kTableRanges> Belt{}; // tenths of an inch at 1..30 thousand yards
     std::array<int, kTableRanges> Deck{}; // tenths of an inch
     std::array<TImpact, kTableRanges> Impacts{};
