@@ -72,4 +72,34 @@ BENCHMARK(BattleMinute)->Unit(benchmark::kMillisecond);
 // A fixed count, for counting instructions under valgrind, where timings mean little.
 BENCHMARK(BattleMinute)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The same battle with the player keeping the game at "Ultra fast": each minute starts at
+// "Normal", as the speed rule has it with enemies in sight, and the player raises the speed
+// again before its first sub-step, so that the whole minute's motion is one sub-step. This is
+// the minute that has to fit in the fastest speed's 2 ms timer.
+void BattleMinuteUltraFast(benchmark::State& state) {
+    TJutlandMeeting battle;
+    engine::TGameWorld& world = battle.world;
+    for (auto _ : state) {
+        world.RunMinutes(1);
+        bool raised = false;
+        while (world.RunTimerEnabled || world.SubStepTimerEnabled) {
+            if (!world.SubStepTimerEnabled) {
+                world.RunTimerTick();
+                continue;
+            }
+            if (!raised) {
+                world.SetGameSpeed(engine::kFastestSpeed);
+                raised = true;
+            }
+            world.SubStepTick();
+        }
+        if (world.ScenarioFinished) {
+            state.SkipWithError("the battle ended before the timing did");
+            break;
+        }
+    }
+    state.counters["ships"] = static_cast<double>(world.Ships.size());
+}
+BENCHMARK(BattleMinuteUltraFast)->Unit(benchmark::kMillisecond);
+
 } // namespace
