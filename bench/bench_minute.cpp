@@ -1,9 +1,13 @@
 // One whole minute of play at Jutland at the largest force level (about 270 ships), with every
 // phase, from the moment the battle fleets meet: the shipped scenario at seed 2 (at seed 1 the
 // fleets miss each other at this level) with the computer commanding both sides, run until a
-// battleship or battle cruiser first has an enemy capital ship in sight; then each iteration plays
-// the next minute as the game would at "Ultra fast" (the game itself slows to "Normal" while
-// enemies are in sight). The target: 2 ms a minute.
+// battleship or battle cruiser first has an enemy capital ship in sight.
+// - BattleMinute: each iteration asks for the next minute at "Ultra fast", and the speed rule
+//   plays it at "Normal" (ten sub-steps) because enemies are in sight: the heaviest minute the
+//   game plays, which Normal's 40 ms sub-step timer leaves ample room for.
+// - BattleMinuteUltraFast: the player raises the speed again within each minute, so that its
+//   motion is one sub-step: the minute that has to fit the fastest speed's timer. The target:
+//   2 ms a minute.
 
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
@@ -72,10 +76,9 @@ BENCHMARK(BattleMinute)->Unit(benchmark::kMillisecond);
 // A fixed count, for counting instructions under valgrind, where timings mean little.
 BENCHMARK(BattleMinute)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// The same battle with the player keeping the game at "Ultra fast": each minute starts at
-// "Normal", as the speed rule has it with enemies in sight, and the player raises the speed
-// again before its first sub-step, so that the whole minute's motion is one sub-step. This is
-// the minute that has to fit in the fastest speed's 2 ms timer.
+// Each minute starts at "Normal", as the speed rule has it with enemies in sight, and the
+// player raises the speed again before its first sub-step, as the speed box allows while a
+// minute is in motion.
 void BattleMinuteUltraFast(benchmark::State& state) {
     TJutlandMeeting battle;
     engine::TGameWorld& world = battle.world;
