@@ -106,7 +106,8 @@ private:
             const TDivisionPlan& plan = kPlans[static_cast<std::size_t>(d) % kPlans.size()];
             const int count = d < 10 ? 7 : 6;
             auto& division = world_.AddDivision(std::make_unique<combat::TDivision>(
-                std::string(plan.design) + " division " + std::to_string(d + 1), plan.side));
+                std::string(plan.design) + " division " + std::to_string(d + 1),
+                static_cast<core::TSideId>(plan.side)));
             const map::TGeoPos lead = SeaPoint();
             const int course = random_.Random(360);
             for (int k = 0; k < count && made < kShips; ++k, ++made) {
@@ -116,7 +117,7 @@ private:
                     throw std::runtime_error("cannot load design " + file.string());
                 }
                 ship->Name = std::string(plan.design) + " " + std::to_string(k + 1);
-                ship->Side = plan.side;
+                ship->Side = static_cast<core::TSideId>(plan.side);
                 ship->SetCourse(course);
                 ship->CurrentSpeed = 18;
                 ship->PlaceOnLayer(&shipLayer);

@@ -32,7 +32,7 @@ struct TEngagedFleets {
         world.WeaponTables.Load(data, messages);
         world.Clock = core::EncodeDateTime(1916, 5, 31, 17, 0);
         world.Seed(1916);
-        world.PlayerSide = engine::kWatchingSide;
+        world.PlayerSide = core::sideWatching;
         map::TGlobeLayer* layer = &world.Chart.FindOrCreateLayer("ShipLayer");
         const map::TGeoPos start{6 * 5'400'000, 56 * 5'400'000, 0};
         int shipCount = 0;
@@ -44,8 +44,8 @@ struct TEngagedFleets {
                               : kind == 2 ? designs::TShipType::CL
                                           : designs::TShipType::DD;
             const int count = k < 10 ? 7 : 6; // 10 x 7 + 30 x 6 = 250
-            auto& d = world.AddDivision(
-                std::make_unique<combat::TDivision>("Division " + std::to_string(k), side));
+            auto& d = world.AddDivision(std::make_unique<combat::TDivision>(
+                "Division " + std::to_string(k), static_cast<tarnwake::core::TSideId>(side)));
             d.Course = 90;
             d.AIControl = true;
             // Each fleet's divisions in one long line heading east, the fleets 12,000 yards
@@ -55,7 +55,7 @@ struct TEngagedFleets {
             for (int i = 0; i < count; ++i, ++shipCount) {
                 auto s = std::make_unique<combat::TFightingShip>();
                 s->Name = "Ship " + std::to_string(shipCount);
-                s->Side = side;
+                s->Side = static_cast<core::TSideId>(side);
                 s->ShipType = type;
                 const bool big = kind <= 1;
                 s->Displacement = big ? 25000 : kind == 2 ? 4500 : 1000;

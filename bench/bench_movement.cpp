@@ -45,8 +45,8 @@ struct TFleet {
                               : kind == 1 ? designs::TShipType::DD
                                           : designs::TShipType::CL;
             const int count = k < 10 ? 7 : 6; // 10 x 7 + 30 x 6 = 250
-            auto& d = world.AddDivision(
-                std::make_unique<combat::TDivision>("Division " + std::to_string(k), side));
+            auto& d = world.AddDivision(std::make_unique<combat::TDivision>(
+                "Division " + std::to_string(k), static_cast<tarnwake::core::TSideId>(side)));
             d.Course = side == 0 ? 0 : 180;
             d.Speed = 18;
             d.Formation = kind == 3 ? combat::formSearchLine : combat::formLineAhead;
@@ -55,7 +55,7 @@ struct TFleet {
             for (int i = 0; i < count; ++i, ++shipCount) {
                 auto s = std::make_unique<combat::TFightingShip>();
                 s->Name = "Ship " + std::to_string(shipCount);
-                s->Side = side;
+                s->Side = static_cast<core::TSideId>(side);
                 s->ShipType = type;
                 s->Displacement = type == designs::TShipType::BB ? 25000 : 1000;
                 s->Speed = 25;

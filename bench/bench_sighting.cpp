@@ -40,7 +40,7 @@ struct TFleetsInContact {
         world.Clock = core::EncodeDateTime(1916, 5, 31, 20, 35);
         world.Length = 100000;
         world.Seed(1916);
-        world.PlayerSide = engine::kWatchingSide;
+        world.PlayerSide = core::sideWatching;
         world.Preferences.AutosaveMinutes = 0;
         world.Environment.Weather = combat::kMist;
         world.Environment.DayRange = 9000;
@@ -55,8 +55,8 @@ struct TFleetsInContact {
                               : kind == 2 ? designs::TShipType::CL
                                           : designs::TShipType::BB;
             const int count = k < 10 ? 7 : 6; // 10 x 7 + 30 x 6 = 250
-            auto& d = world.AddDivision(
-                std::make_unique<combat::TDivision>("Division " + std::to_string(k), side));
+            auto& d = world.AddDivision(std::make_unique<combat::TDivision>(
+                "Division " + std::to_string(k), static_cast<tarnwake::core::TSideId>(side)));
             d.Course = 0;
             d.Speed = 18;
             d.AIControl = true;
@@ -69,7 +69,7 @@ struct TFleetsInContact {
             for (int i = 0; i < count; ++i, ++shipCount) {
                 auto s = std::make_unique<combat::TFightingShip>();
                 s->Name = "Ship " + std::to_string(shipCount);
-                s->Side = side;
+                s->Side = static_cast<core::TSideId>(side);
                 s->ShipType = type;
                 s->Displacement = type == designs::TShipType::BB   ? 25000
                                   : type == designs::TShipType::CL ? 4500

@@ -34,7 +34,7 @@ struct TBattle {
         for (int i = 0; i < 250; ++i) {
             auto s = std::make_unique<combat::TFightingShip>();
             s->Name = "Ship " + std::to_string(i);
-            s->Side = i % 2;
+            s->Side = static_cast<core::TSideId>(i % 2);
             s->Displacement = i % 5 == 0 ? 25000 : 1000;
             s->ApplyDesignState();
             s->PlaceOnLayer(layer);

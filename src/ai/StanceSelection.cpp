@@ -1098,8 +1098,7 @@ void TStanceSelection::Auxiliary() {
     const bool transport = designs::IsOneOf(flag_.ShipType, {TShipType::TR, TShipType::AV});
     Set(transport ? combat::stanceIncrease : combat::stanceHold);
     // Minesweepers run from anything big; transports from any warship near.
-    if (flag_.ShipType == TShipType::MS && division_.Side >= 0 &&
-        division_.Side < static_cast<int>(world_.Sides.size())) {
+    if (flag_.ShipType == TShipType::MS && core::IsOpponent(division_.Side)) {
         const TFightingShip* largest =
             world_.FindShip(world_.Sides[static_cast<std::size_t>(division_.Side)].ImportantEnemy);
         if (largest != nullptr && enemy_.Displacement(*largest) > kSweepersFleeTons &&

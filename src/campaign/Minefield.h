@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EntityId.h"
+#include "core/Sides.h"
 #include "map/GeoDataObject.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ public:
 
     TMinefieldId Id;
     std::unique_ptr<map::TGeoDataObject> Marker;
-    int Side = -1;
+    core::TSideId Side = core::sideFirst;
     int Density = -1;
     bool PlayerLaid = false;
     int LinkId = 0; // shared by a real field and the marker that stands for it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EntityId.h"
+#include "core/Sides.h"
 #include "map/GeoDataObject.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ public:
 
     TSearchAreaId Id;
     std::unique_ptr<map::TGeoDataObject> Marker;
-    int Side = -1;
+    core::TSideId Side = core::sideFirst;
     int Category = -1;
     int SpotChance = -1; // a one-in-N chance per check
     int SpotCount = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Sides.h"
 #include "map/GeoPos.h"
 
 #include <climits>
@@ -13,7 +14,7 @@ inline constexpr int kSubmarineLost = INT_MAX;
 // A submarine of a campaign scenario. It is not a ship on the chart: a position with a side,
 // a readiness and a fate. The scenario loader fills it; the submarine rules give it play.
 struct TSubmarine {
-    int Side = -1;
+    core::TSideId Side = core::sideFirst;
     int Availability = -1; // readiness chance in percent
     bool InPlay = false;
     double Reinforcement = 0.0;

@@ -103,21 +103,21 @@ int Hit(const core::TGameFolders& folders, core::THeadlessMessages& messages,
         return 2;
     }
 
-    combat::THitTrialSpec spec;
-    spec.Weapon = options.weapon;
-    spec.HitsPerRun = options.hits;
-    spec.Runs = options.runs;
-    spec.Seed = options.seed;
-    spec.ScenarioYear = options.year;
-    spec.FFRLow = options.ffrLow;
+    combat::THitTrialSetup setup;
+    setup.Weapon = options.weapon;
+    setup.HitsPerRun = options.hits;
+    setup.Runs = options.runs;
+    setup.Seed = options.seed;
+    setup.ScenarioYear = options.year;
+    setup.FFRLow = options.ffrLow;
     const designs::TNation& nation = nations.At(design.Nation);
-    const combat::THitTrialTally tally = combat::RunHitTrials(design, nation, tables, spec);
+    const combat::THitTrialTally tally = combat::RunHitTrials(design, nation, tables, setup);
 
     out << design.Classname << " (" << designs::TypeCode(design.ShipType) << ", "
         << design.Displacement << " tons, " << nation.NationName << ", flash risk "
-        << nation.FlashRisk << "): " << tally.Runs << " runs of " << spec.HitsPerRun << " x "
-        << WeaponText(spec.Weapon) << ", " << options.year << ", seed " << options.seed << "\n";
-    if (spec.Weapon.Calibre > 0) {
+        << nation.FlashRisk << "): " << tally.Runs << " runs of " << setup.HitsPerRun << " x "
+        << WeaponText(setup.Weapon) << ", " << options.year << ", seed " << options.seed << "\n";
+    if (setup.Weapon.Calibre > 0) {
         out << "Locations:";
         for (int l = 1; l <= combat::kHitLocations; ++l) {
             out << (l > 1 ? ", " : " ") << kLocationNames[l] << " "

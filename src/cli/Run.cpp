@@ -190,7 +190,7 @@ std::string OneLine(std::string text) {
 // The ships each side has lost (sunk, not merely gone home), with their tonnage, and how the
 // objectives stand.
 void PrintAccount(const engine::TGameWorld& world, std::ostream& out) {
-    for (int side = 0; side < 2; ++side) {
+    for (const core::TSideId side : core::kOpponents) {
         int ships = 0;
         int tons = 0;
         std::string names;
@@ -206,7 +206,7 @@ void PrintAccount(const engine::TGameWorld& world, std::ostream& out) {
     }
     for (const auto& o : world.Objectives) {
         const int side = o->Side;
-        const std::string owner = side == 0 || side == 1
+        const std::string owner = core::IsOpponent(side)
                                       ? world.Sides[static_cast<std::size_t>(side)].Name
                                       : "Side " + std::to_string(side);
         out << "  Objective of " << owner << ": " << o->Description() << " - " << o->StatusText()
@@ -223,7 +223,7 @@ void PrintSummary(const engine::TGameWorld& world, std::size_t loadMessages,
             << (world.EndMessage.empty() ? "ended by the player" : OneLine(world.EndMessage))
             << "\n";
     }
-    for (int side = 0; side < 2; ++side) {
+    for (const core::TSideId side : core::kOpponents) {
         out << "  " << world.Sides[static_cast<std::size_t>(side)].Name << ": "
             << world.ShipsAtSea(side) << " ships at sea\n";
     }

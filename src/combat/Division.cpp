@@ -89,7 +89,8 @@ std::optional<int> FormationFromText(std::string_view text) {
     return std::nullopt;
 }
 
-TDivision::TDivision(std::string name, int side) : DivisionName(std::move(name)), Side(side) {
+TDivision::TDivision(std::string name, core::TSideId side)
+    : DivisionName(std::move(name)), Side(side) {
     Shortname = DivisionName;
 }
 

@@ -2,6 +2,7 @@
 
 #include "combat/DivLocation.h"
 #include "core/EntityId.h"
+#include "core/Sides.h"
 #include "designs/ShipTypes.h"
 #include "map/GeoPos.h"
 
@@ -79,7 +80,7 @@ inline constexpr int kHoldFireShort = 10;
 // division refers to its ships; the world owns them. The first ship is the flagship.
 class TDivision {
 public:
-    TDivision(std::string name, int side);
+    TDivision(std::string name, core::TSideId side);
 
     TDivisionId Id; // given by the world when the division joins the game
 
@@ -89,7 +90,7 @@ public:
     std::string DivisionName;
     std::string Shortname;
     bool TurnTogether = false;
-    int Side = 0;
+    core::TSideId Side = core::sideFirst;
     TDivision* TargetDivision = nullptr;
     bool TargetSetByPlayer = false;
     int TacticalStance = kInitialStance;
@@ -168,7 +169,7 @@ public:
     TFightingShip* Flagship() const { return Ships.empty() ? nullptr : Ships.front(); }
     TFightingShip* RearShip() const { return Ships.empty() ? nullptr : Ships.back(); }
     bool HasShips() const { return !Ships.empty(); }
-    bool IsNeutral() const { return Side == 3; }
+    bool IsNeutral() const { return Side == core::sideNeutral; }
 
     int FastestSpeed() const;
     int SlowestSpeed() const;

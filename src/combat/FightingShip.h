@@ -5,6 +5,7 @@
 #include "core/EntityId.h"
 #include "core/GameClock.h"
 #include "core/Rounding.h"
+#include "core/Sides.h"
 #include "designs/Ship.h"
 #include "designs/WeaponTables.h"
 #include "map/GeoPos.h"
@@ -50,6 +51,10 @@ inline constexpr int kDamageLight = 1;
 inline constexpr int kDamageMedium = 2;
 inline constexpr int kDamageHeavy = 3;
 inline constexpr int kDamageSinking = 4;
+
+// Friends within this range of a ship are her near friends, found afresh by each minute's
+// sighting: the ships she might collide with or mask with her fire and smoke.
+inline constexpr double kNearFriendYards = 3000.0;
 
 // Fuel units every ship starts with, whatever its design.
 inline constexpr int kInitialEndurance = 140 * 1000;
@@ -100,7 +105,7 @@ public:
 
     // ---- Identity and command
     TShipId Id; // given by the world when the ship joins the game
-    int Side = 0;
+    core::TSideId Side = core::sideFirst;
     TDivision* InitialDivision = nullptr;
     int Locked = 0;
     int AskedCount = 0;
@@ -248,7 +253,7 @@ public:
 
     // ---- Sighting: how the other side knows this ship, and the light where it is.
     std::vector<TFightingShip*> Sighted; // the enemies this ship sees this minute
-    // Friends of its own side (or neutrals) within 3000 yards this minute.
+    // Friends of its own side (or neutrals) within kNearFriendYards this minute.
     std::vector<TFightingShip*> NearFriends;
     int SightingLevel = kUnseen;
     // The level at the start of this minute's sighting: a level rises one step a minute at most.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/EntityId.h"
+#include "core/Sides.h"
+#include "core/Text.h"
 #include "map/GeoPos.h"
 
 #include <string>
@@ -26,12 +28,12 @@ enum TMission : int {
 // owns them.
 class TForce {
 public:
-    TForce(std::string name, int side) : Name(std::move(name)), Side(side) {}
+    TForce(std::string name, core::TSideId side) : Name(std::move(name)), Side(side) {}
 
     TForceId Id; // given by the world when the force joins the game
 
     std::string Name;
-    int Side = -1;
+    core::TSideId Side = core::sideFirst;
     std::vector<TDivision*> Divisions;
     bool ComputerCommanded = false;
     bool PlayerSteered = true;
@@ -50,7 +52,8 @@ public:
     int StartDate = 0;
     bool AIControl = false;
     TForce* MainForce = nullptr;
-    std::string MainForceName = "XXX"; // as the scenario names it; resolved after loading
+    std::string MainForceName =
+        core::kNoReference; // as the scenario names it; resolved after loading
     int Morale = 0;
     // Lying in harbour: its ships raise steam only once the side is alerted.
     bool InPort = false;

@@ -48,27 +48,27 @@ THitResult ApplyTrialHit(TFightingShip& ship, const THitTrialWeapon& weapon,
 }
 
 THitTrialTally RunHitTrials(const designs::Tship& design, const designs::TNation& nation,
-                            const designs::TWeaponTables& tables, const THitTrialSpec& spec) {
-    core::TRandomGenerator random(spec.Seed);
+                            const designs::TWeaponTables& tables, const THitTrialSetup& setup) {
+    core::TRandomGenerator random(setup.Seed);
     // The trials are fought in midsummer of the year: a class obsolete by then counts as such.
     const THitConditions conditions{
         .Tables = tables,
         .Nation = nation,
-        .FFRLow = spec.FFRLow,
-        .ScenarioYear = spec.ScenarioYear,
-        .GameDay = static_cast<int>(core::EncodeDateTime(spec.ScenarioYear, 6, 1)),
+        .FFRLow = setup.FFRLow,
+        .ScenarioYear = setup.ScenarioYear,
+        .GameDay = static_cast<int>(core::EncodeDateTime(setup.ScenarioYear, 6, 1)),
     };
     THitTrialTally tally;
     tally.TurretsLost.assign(design.Turrets.size() + 1, 0);
-    for (int run = 0; run < spec.Runs; ++run) {
+    for (int run = 0; run < setup.Runs; ++run) {
         auto ship = FreshShip(design);
         int turretsLost = 0;
         bool fire = false;
-        for (int h = 0; h < spec.HitsPerRun; ++h) {
+        for (int h = 0; h < setup.HitsPerRun; ++h) {
             const int fireBefore = ship->FireLevel;
-            const THitResult result = ApplyTrialHit(*ship, spec.Weapon, conditions, random);
+            const THitResult result = ApplyTrialHit(*ship, setup.Weapon, conditions, random);
             ++tally.Hits;
-            if (spec.Weapon.Calibre > 0) {
+            if (setup.Weapon.Calibre > 0) {
                 ++tally.Locations[static_cast<std::size_t>(result.Location)];
                 tally.Plunging += result.Plunging ? 1 : 0;
             }

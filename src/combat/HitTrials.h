@@ -26,7 +26,7 @@ struct THitTrialWeapon {
     int Bearing = -1; // the incoming bearing; -1: drawn anew for every hit
 };
 
-struct THitTrialSpec {
+struct THitTrialSetup {
     THitTrialWeapon Weapon;
     int HitsPerRun = 1; // hits on the same ship before it is judged
     int Runs = 1;       // ships hit, each fresh from the design
@@ -70,6 +70,6 @@ THitResult ApplyTrialHit(TFightingShip& ship, const THitTrialWeapon& weapon,
                          const THitConditions& conditions, core::TRandomGenerator& random);
 
 THitTrialTally RunHitTrials(const designs::Tship& design, const designs::TNation& nation,
-                            const designs::TWeaponTables& tables, const THitTrialSpec& spec);
+                            const designs::TWeaponTables& tables, const THitTrialSetup& setup);
 
 } // namespace tarnwake::combat

@@ -37,9 +37,9 @@ constexpr int kIdentityDoubtChance = 40;
 constexpr int kMovingSpeedDoubt = 3;
 constexpr int kStoppedSpeedDoubt = 2;
 
-// A friend this near has the torpedoes pass close ahead of it; a farther one needs a wider
-// margin of the water it steams into.
-constexpr double kNearFriendYards = 2000.0;
+// A friend this close has the torpedoes pass close ahead of it; one farther off (among the
+// near friends the sighting found) needs a wider margin of the water it steams into.
+constexpr double kCloseFriendYards = 2000.0;
 constexpr double kNearFriendLeadYards = 400.0;
 constexpr double kFarFriendLeadYards = 1000.0;
 constexpr int kLineOfFireArc = 20;
@@ -198,8 +198,8 @@ bool FriendInLineOfFire(const TFightingShip& ship, const TFightingShip& target,
         if (friendShip == nullptr || friendShip == &ship) {
             continue;
         }
-        const double lead = RangeYards(ship, *friendShip) < kNearFriendYards ? kNearFriendLeadYards
-                                                                             : kFarFriendLeadYards;
+        const double lead = RangeYards(ship, *friendShip) < kCloseFriendYards ? kNearFriendLeadYards
+                                                                              : kFarFriendLeadYards;
         const map::TGeoPos ahead =
             map::MovePoint(friendShip->Position(), friendShip->Course(), lead);
         if (map::CourseDifference(ship.TrueBearingToShip(friendShip, messages), toTarget) <

@@ -9,6 +9,13 @@
 
 namespace tarnwake::core {
 
+// ---- What the game's files write for "not given" ----------------------------------------
+// A key read with one of these as its default was missing, and a record keeps the placeholder
+// until the key is given. The spelling is the files' own (a modder may write them too).
+inline constexpr const char* kNoName = "Xxxxxx";   // a side's or a force's name
+inline constexpr const char* kNoReference = "XXX"; // a lead, main force, class or flag file
+inline constexpr const char* kNoFileName = "xxx";  // a land layer or environment file
+
 // ---- Small text helpers shared by every reader ------------------------------------------
 
 std::string_view TrimView(std::string_view s);

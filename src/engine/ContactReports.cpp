@@ -90,7 +90,7 @@ bool EvenChance(core::TRandomGenerator& random) {
 }
 
 bool ValidSide(int side) {
-    return side == 0 || side == 1;
+    return core::IsOpponent(side);
 }
 
 int& Count(TComposition& composition, int kind) {
@@ -304,7 +304,7 @@ void UpdateReports(TGameWorld& world) {
         if (ValidSide(report->Side)) {
             world.Sides[static_cast<std::size_t>(report->Side)].Alerted = true;
         }
-        if (report->Side != world.PlayerSide && world.PlayerSide != kWatchingSide) {
+        if (report->Side != world.PlayerSide && world.PlayerSide != core::sideWatching) {
             continue;
         }
         report->Marker->SetHidden(false);
@@ -480,7 +480,7 @@ std::vector<const TReport*> PlayerReportList(const TGameWorld& world) {
     std::vector<const TReport*> list;
     for (const auto& report : world.PlayerReports) {
         if (report->Arrived &&
-            (report->Side == world.PlayerSide || world.PlayerSide == kWatchingSide)) {
+            (report->Side == world.PlayerSide || world.PlayerSide == core::sideWatching)) {
             list.push_back(report.get());
         }
     }

@@ -150,7 +150,7 @@ void RunDamageControl(TGameWorld& world, const TDivision& division, TFightingShi
     c.SeaState = world.Environment.WindForce;
     c.Time = minute.Time;
     c.Known = ship.PlayerCommanded;
-    c.Report = ship.PlayerCommanded || world.PlayerSide == kWatchingSide;
+    c.Report = ship.PlayerCommanded || world.PlayerSide == core::sideWatching;
     c.FlotationWarning = designs::TypeIndex(ship.ShipType) <= world.Preferences.FloatWarning;
     c.InDivision = true;
     c.DivisionSpeed = division.Speed;
@@ -250,7 +250,7 @@ void ShipMinute(TGameWorld& world, TDivision& division, TFightingShip& ship,
     if (&ship == division.Flagship()) {
         ExtendDivisionTrack(world, division);
     }
-    if (!ship.IsSinkingOrSunk() && (ship.Side == 0 || ship.Side == 1) &&
+    if (!ship.IsSinkingOrSunk() && core::IsOpponent(ship.Side) &&
         IsAwayFromHome(world, ship, division)) {
         world.AllHome[static_cast<std::size_t>(ship.Side)] = false;
     }

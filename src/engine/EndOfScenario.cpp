@@ -43,7 +43,7 @@ void EndOfScenarioChecks(TGameWorld& world) {
         end(world.Sides[static_cast<std::size_t>(emptySide)].Name +
             " has no ships left at sea!\rThe scenario is over!");
     }
-    for (int side = 0; side < 2; ++side) {
+    for (const core::TSideId side : core::kOpponents) {
         if (world.AllHome[static_cast<std::size_t>(side)] && world.TimeElapsed > world.Length / 2) {
             end("All ships belonging to " + world.Sides[static_cast<std::size_t>(side)].Name +
                 " are back home! The scenario is over!");

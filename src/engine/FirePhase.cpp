@@ -58,7 +58,7 @@ bool IsLarge(const TFightingShip& ship) {
 }
 
 bool Enemies(const TFightingShip& a, const TFightingShip& b) {
-    return a.Side != b.Side && a.Side != kNeutralSide && b.Side != kNeutralSide;
+    return a.Side != b.Side && a.Side != core::sideNeutral && b.Side != core::sideNeutral;
 }
 
 bool Gone(const TFightingShip* ship) {
@@ -776,7 +776,7 @@ combat::TGunneryConditions Conditions(TGameWorld& world, const TFightingShip& sh
                                           world.NationOf(target), world.Messages(),
                                           world.GunDataWarnings};
     conditions.SideGunneryBonus =
-        side == 0 || side == 1 ? world.Sides[static_cast<std::size_t>(side)].ScenarioAccuracy : 0;
+        core::IsOpponent(side) ? world.Sides[static_cast<std::size_t>(side)].ScenarioAccuracy : 0;
     conditions.ScenarioYear = facts.ScenarioYear;
     conditions.GameDay = facts.GameDay;
     conditions.Weather = world.Environment.Weather;

@@ -2,16 +2,19 @@
 
 namespace tarnwake::engine {
 
-// The nine game speeds. A minute is cut into 240 / D sub-steps; each moves every ship D/240
-// of its minute's run. The run timer starts minutes, the sub-step timer paces the sub-steps;
-// P is the steering period in sub-steps.
+// The finest cut of a minute, that of "Real time": every speed's sub-step is D of these.
+inline constexpr int kSubStepsPerMinuteBase = 240;
+
+// The nine game speeds. A minute is cut into kSubStepsPerMinuteBase / D sub-steps; each moves
+// every ship D / kSubStepsPerMinuteBase of its minute's run. The run timer starts minutes, the
+// sub-step timer paces the sub-steps; P is the steering period in sub-steps.
 struct TGameSpeed {
     const char* Name;
     int RunTimerMs;
     int SubStepTimerMs;
     int D;
     int P;
-    int SubStepsPerMinute() const { return 240 / D; }
+    int SubStepsPerMinute() const { return kSubStepsPerMinuteBase / D; }
 };
 
 inline constexpr int kSlowestSpeed = -3; // "Real time"

@@ -406,7 +406,7 @@ void TGameWorld::Clear() {
     Clock = 0.0;
     TimeElapsed = 0;
     Length = kDefaultLength;
-    PlayerSide = 0;
+    PlayerSide = core::sideFirst;
     Campaign = false;
     MinutesToRun = 0;
     MinuteReady = true;
@@ -458,13 +458,13 @@ bool TGameWorld::WaypointArrivalAllowed(const TDivision& division) {
 }
 
 bool TGameWorld::PlayerMaySee(const TFightingShip& ship) const {
-    return PlayerSide == kWatchingSide || ship.Side == PlayerSide;
+    return PlayerSide == core::sideWatching || ship.Side == PlayerSide;
 }
 
 int TGameWorld::ShipsAtSea(int side) const {
     int count = 0;
     for (const auto& d : Divisions) {
-        if (d->Side != side || d->Side == kNeutralSide) {
+        if (d->Side != side || d->Side == core::sideNeutral) {
             continue;
         }
         for (const TFightingShip* s : d->Ships) {

@@ -85,11 +85,6 @@ inline constexpr int kRealismAdmiral = 0;
 inline constexpr int kRealismRearAdmiral = 1;
 inline constexpr int kRealismCaptain = 2;
 
-// The player's side when the computer commands both and the player only watches.
-inline constexpr int kWatchingSide = 2;
-// Neutral shipping: nobody's enemy and nobody's command.
-inline constexpr int kNeutralSide = 3;
-
 // The settings of the player's preferences that the game reads.
 struct TPlayPreferences {
     TLogSettings Log;
@@ -141,7 +136,7 @@ struct TEnvironmentState {
     int Windspeed = 0;
     int SeaState = 0;
     int EndDate = 0;
-    std::string EnvironmentFile = "xxx"; // as the scenario names it
+    std::string EnvironmentFile = core::kNoFileName; // as the scenario names it
     // The player's orders wait for the side's first sighting.
     bool NoOrdersBS = false;
     // The side's forces start at their alternate points when the player commands it.
@@ -267,7 +262,7 @@ public:
     int TimeElapsed = 0;
     static constexpr int kDefaultLength = 240;
     int Length = kDefaultLength;
-    int PlayerSide = 0; // kWatchingSide: the computer commands both sides
+    core::TSideId PlayerSide = core::sideFirst; // watching: the computer commands both sides
     bool Campaign = false;
     int ScenarioYear() const override;
 
@@ -288,7 +283,7 @@ public:
     struct TFireLine {
         combat::TShipId Firer;
         combat::TShipId Target;
-        int Side = 0;
+        core::TSideId Side = core::sideFirst;
         int Calibre = 0; // inches, of the guns that fired
         // What the chart shows of the salvo: its size, whether it straddled, its hits and
         // where its shells fell round the target (drawn by the cosmetic generator).

@@ -211,7 +211,7 @@ void LearnOfMinefield(TGameWorld& world, campaign::TMinefield& field, TFightingS
         LaySubMineField(world, ahead, world.PlayerSide, field.LinkId, 0, kSuspectedTitle);
         return;
     }
-    if ((ship.Side == 0 || ship.Side == 1) && world.Random().Random(100) < kCopyKnownChance &&
+    if (core::IsOpponent(ship.Side) && world.Random().Random(100) < kCopyKnownChance &&
         !KnowsOf(world, ship.Side, field)) {
         if (field.PlayerLaid) {
             field.LinkId = NewLinkId(world);
@@ -305,7 +305,7 @@ void CheckMineStrike(TGameWorld& world, TFightingShip& ship) {
         return;
     }
     try {
-        for (int side = 0; side <= 1; ++side) {
+        for (const core::TSideId side : core::kOpponents) {
             if (campaign::TMinefield* field = MinefieldAt(world, side, ship.Position())) {
                 CheckMineHitInField(world, *field, ship);
             }

@@ -17,11 +17,11 @@ namespace {
 constexpr double kSquareCornerYards = 300.0;
 constexpr int kSquareCorners[] = {45, 135, 225, 315};
 
-std::string LayerName(int side) {
+std::string LayerName(core::TSideId side) {
     return "MineLayer" + std::to_string(side);
 }
 
-campaign::TMinefield& NewField(TGameWorld& world, int side, int density,
+campaign::TMinefield& NewField(TGameWorld& world, core::TSideId side, int density,
                                std::vector<map::TGeoPos> outline) {
     map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer(LayerName(side));
     auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>(&layer));
@@ -30,7 +30,7 @@ campaign::TMinefield& NewField(TGameWorld& world, int side, int density,
     field.Marker->SetChainPoints(0, std::move(outline));
     field.Marker->SetClosed(true);
     field.Marker->SetPresenterID(map::MinefieldPresenter(layer, side, density != 0));
-    field.Marker->SetHidden(world.PlayerSide != kWatchingSide && side != world.PlayerSide);
+    field.Marker->SetHidden(world.PlayerSide != core::sideWatching && side != world.PlayerSide);
     return field;
 }
 
@@ -75,8 +75,8 @@ void InstallMinefieldRules(TGameWorld& world) {
         });
 }
 
-campaign::TMinefield* MinefieldAt(const TGameWorld& world, int side, const map::TGeoPos& p,
-                                  bool laidInPlay) {
+campaign::TMinefield* MinefieldAt(const TGameWorld& world, core::TSideId side,
+                                  const map::TGeoPos& p, bool laidInPlay) {
     for (const auto& field : world.Minefields) {
         if (field->Side == side && field->Density > 0 && (!laidInPlay || field->PlayerLaid) &&
             field->Marker->ContainsPoint(p)) {
@@ -86,7 +86,7 @@ campaign::TMinefield* MinefieldAt(const TGameWorld& world, int side, const map::
     return nullptr;
 }
 
-campaign::TMinefield& LaySubMineField(TGameWorld& world, const map::TGeoPos& p, int side,
+campaign::TMinefield& LaySubMineField(TGameWorld& world, const map::TGeoPos& p, core::TSideId side,
                                       int linkId, int density, const std::string& title) {
     std::vector<map::TGeoPos> outline;
     for (const int bearing : kSquareCorners) {
@@ -99,8 +99,8 @@ campaign::TMinefield& LaySubMineField(TGameWorld& world, const map::TGeoPos& p, 
     return field;
 }
 
-campaign::TMinefield& CopyMinefield(TGameWorld& world, const campaign::TMinefield& field, int side,
-                                    int density) {
+campaign::TMinefield& CopyMinefield(TGameWorld& world, const campaign::TMinefield& field,
+                                    core::TSideId side, int density) {
     const auto points = field.Marker->Chain(0).Points();
     campaign::TMinefield& copy =
         NewField(world, side, density, std::vector<map::TGeoPos>(points.begin(), points.end()));

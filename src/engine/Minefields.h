@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Sides.h"
 #include "map/GeoPos.h"
 
 #include <string>
@@ -27,16 +28,16 @@ void InstallMinefieldRules(TGameWorld& world);
 // The first minefield of the layer of `side` ("MineLayer0" or "MineLayer1") that holds `p` and
 // still has mines in it; with `laidInPlay`, only fields laid during the game. None when no
 // field does.
-campaign::TMinefield* MinefieldAt(const TGameWorld& world, int side, const map::TGeoPos& p,
-                                  bool laidInPlay = false);
+campaign::TMinefield* MinefieldAt(const TGameWorld& world, core::TSideId side,
+                                  const map::TGeoPos& p, bool laidInPlay = false);
 
 // A square field 600 yards across centred on `p`, laid in play in the layer of `side`, with its
 // density and link. Fields of the player's side (every field, when the player watches) show on
 // the chart.
-campaign::TMinefield& LaySubMineField(TGameWorld& world, const map::TGeoPos& p, int side,
+campaign::TMinefield& LaySubMineField(TGameWorld& world, const map::TGeoPos& p, core::TSideId side,
                                       int linkId, int density, const std::string& title);
 // What another side learns of a field: a copy of its outline in the layer of `side`.
-campaign::TMinefield& CopyMinefield(TGameWorld& world, const campaign::TMinefield& field, int side,
-                                    int density);
+campaign::TMinefield& CopyMinefield(TGameWorld& world, const campaign::TMinefield& field,
+                                    core::TSideId side, int density);
 
 } // namespace tarnwake::engine

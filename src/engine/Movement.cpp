@@ -42,7 +42,6 @@ constexpr int kRescueSpeed = 5;
 constexpr double kLandAheadYards = 100.0;
 constexpr int kSpeedBeforeLand = 5;
 constexpr int kSpeedBeforeMinefield = 10;
-constexpr int kSubStepsPerMinuteBase = 240;
 // A friend of another division nearer than this, and closing, is steered clear of.
 constexpr double kCloseFriendYards = 900.0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EntityId.h"
+#include "core/Sides.h"
 #include "designs/ShipTypes.h"
 #include "map/GeoDataObject.h"
 
@@ -42,7 +43,7 @@ public:
     TObjectiveId Id;
     std::unique_ptr<map::TGeoDataObject> Marker;
 
-    int Side = 99;
+    core::TSideId Side = core::sideFirst;
     int Number = 0;
     int PointValue = 0;
     int Goal = goalSink;

@@ -83,12 +83,12 @@ bool Reached(const map::TGeoPos& from, const map::TGeoPos& place, double yards) 
 }
 
 bool PlayersObjective(const TGameWorld& world, const TObjectiveCondition& objective) {
-    return objective.Side == world.PlayerSide || world.PlayerSide == kWatchingSide;
+    return objective.Side == world.PlayerSide || world.PlayerSide == core::sideWatching;
 }
 
 void RaiseWithdrawal(TGameWorld& world, combat::TForce& force, int level) {
     force.WithdrawalLevel = level;
-    if (world.PlayerSide == kWatchingSide && level < kWithdrawalToldBelow) {
+    if (world.PlayerSide == core::sideWatching && level < kWithdrawalToldBelow) {
         world.Messages().Inform(force.Name + " force withdrawal increased to " +
                                 std::to_string(level));
     }
@@ -202,7 +202,7 @@ bool CheckReach(TGameWorld& world, TObjectiveCondition& objective) {
 // A ship on the spot with mines aboard starts her field: an outline beginning where she is,
 // laid out minute by minute by her damage control.
 void StartMinefield(TGameWorld& world, TFightingShip& ship) {
-    const int side = ship.Side;
+    const core::TSideId side = ship.Side;
     map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer("MineLayer" + std::to_string(side));
     campaign::TMinefield& field =
         world.AddMinefield(std::make_unique<campaign::TMinefield>(&layer));
@@ -211,7 +211,7 @@ void StartMinefield(TGameWorld& world, TFightingShip& ship) {
     field.Marker->SetClosed(true);
     field.Marker->SetPresenterID(map::MinefieldPresenter(layer, side, true));
     field.Marker->AddPoint(0, ship.Position());
-    field.Marker->SetHidden(side != world.PlayerSide && world.PlayerSide != kWatchingSide);
+    field.Marker->SetHidden(side != world.PlayerSide && world.PlayerSide != core::sideWatching);
     ship.MinefieldBeingLaid = field.Id;
     ship.Hits.push_back(core::FormatTime(world.Clock) + " " + " Laying minefield");
     if (world.PlayerMaySee(ship)) {
@@ -325,7 +325,7 @@ void DivisionObjectives(TGameWorld& world, TDivision& division) {
             NextObjectivePoint(world, division, flag);
         }
     }
-    if (division.Side == 0 || division.Side == 1) {
+    if (core::IsOpponent(division.Side)) {
         TSide& side = world.Sides[static_cast<std::size_t>(division.Side)];
         if (Reached(at, side.ImportantEnemyPosition, kReachedYards)) {
             side.ImportantEnemyPosition = {};

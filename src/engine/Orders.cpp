@@ -52,7 +52,7 @@ TOrderResult ApplyDivisionOrder(TGameWorld& world, const TDivisionOrder& order) 
     if (d == nullptr) {
         return Refused(kNoDivisionSelected);
     }
-    if (world.PlayerSide == kWatchingSide || d->Side != world.PlayerSide || d->IsNeutral()) {
+    if (world.PlayerSide == core::sideWatching || d->Side != world.PlayerSide || d->IsNeutral()) {
         return Refused(kUnderAIControl);
     }
     if (!OrdersAllowed(world, d->Side)) {
@@ -216,7 +216,7 @@ TOrderResult ApplyDetach(TGameWorld& world, const TDetachOrder& order) {
     if (ship == nullptr) {
         return Refused("No ship selected");
     }
-    if (world.PlayerSide == kWatchingSide || ship->Side != world.PlayerSide) {
+    if (world.PlayerSide == core::sideWatching || ship->Side != world.PlayerSide) {
         return Refused("Ship is under AI control!");
     }
     if (std::string refusal = DetachRefusal(world, *ship); !refusal.empty()) {
@@ -233,7 +233,7 @@ TOrderResult ApplyTorpedoLaunch(TGameWorld& world, const TTorpedoOrder& order) {
     if (world.Preferences.RealismSetting != kRealismCaptain) {
         return Refused("No manual torpedo fire on this setting!");
     }
-    if (world.PlayerSide == kWatchingSide || ship->Side != world.PlayerSide) {
+    if (world.PlayerSide == core::sideWatching || ship->Side != world.PlayerSide) {
         return Refused("Ship is under AI control!");
     }
     TFightingShip* target = world.FindShip(order.Target);
@@ -343,7 +343,7 @@ bool OrdersAllowed(const TGameWorld& world, int side) {
     if (!world.Environment.NoOrdersBS) {
         return true;
     }
-    return side >= 0 && side < static_cast<int>(world.Environment.FirstSighting.size()) &&
+    return core::IsOpponent(side) &&
            world.Environment.FirstSighting[static_cast<std::size_t>(side)];
 }
 

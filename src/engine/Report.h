@@ -41,7 +41,7 @@ public:
 
     combat::TShipId Reporter; // the ship that made it
     std::string ReporterName;
-    int Side = 0; // the side it was made for
+    core::TSideId Side = core::sideFirst; // the side it was made for
     // Where the reported division's flagship was, and the course it was reported on (0: no
     // course given).
     map::TGeoPos ReportedPosition;

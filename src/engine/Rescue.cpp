@@ -71,7 +71,7 @@ bool MayStop(const TFightingShip& ship) {
 
 bool EnemySeenNear(const TGameWorld& world, int side, const TFightingShip& wreck) {
     return std::any_of(world.Ships.begin(), world.Ships.end(), [&](const auto& s) {
-        return s->Side != side && s->Side != kNeutralSide && s->InPlay() &&
+        return s->Side != side && s->Side != core::sideNeutral && s->InPlay() &&
                s->SightingLevel > combat::kUnseen &&
                combat::RangeYards(*s, wreck) < kEnemyNearWreckYards;
     });
@@ -99,7 +99,7 @@ void StartRescue(TGameWorld& world, TDivision& division, TFightingShip* detached
 
 // Offers the rescue to one division; answers whether a rescue started.
 bool Offer(TGameWorld& world, TDivision& division, TFightingShip* detached, TFightingShip& wreck) {
-    const bool player = world.PlayerSide != kWatchingSide && division.Force != nullptr &&
+    const bool player = world.PlayerSide != core::sideWatching && division.Force != nullptr &&
                         division.Force->PlayerSteered;
     if (!player || world.RescueYesToAll) {
         if (world.Random().Random(100) >= 30) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/FightingShip.h"
+#include "core/Text.h"
 #include "map/GeoPos.h"
 
 #include <cstdint>
@@ -14,8 +15,8 @@ enum TForceLevel : int { flHistorical = 0, flVariable = 1, flMaximum = 2 };
 
 // One of the two opponents.
 struct TSide {
-    std::string Name = "Xxxxxx";
-    std::string FlagFile = "XXX";
+    std::string Name = core::kNoName;
+    std::string FlagFile = core::kNoReference;
     bool ComputerCommanded = false;
     int ForceLevel = flHistorical;
     int ScenarioAccuracy = 0;

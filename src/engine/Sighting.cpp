@@ -37,7 +37,6 @@ namespace {
 constexpr double kLookoutYards = 39999.0;
 // An enemy this near makes the followers of a line keep a lookout of their own more often.
 constexpr double kCloseEnemyYards = 6000.0;
-constexpr double kNearFriendYards = 3000.0;
 // A follower in line copies what its flagship sees when the ship lies this well inside the
 // range at which it can be seen.
 constexpr int kCopyMarginYards = 1000;
@@ -139,7 +138,7 @@ constexpr double Squared(double x) {
 }
 
 bool Enemies(const TFightingShip& a, const TFightingShip& b) {
-    return a.Side != b.Side && a.Side != kNeutralSide && b.Side != kNeutralSide;
+    return a.Side != b.Side && a.Side != core::sideNeutral && b.Side != core::sideNeutral;
 }
 
 // A ship burning at night shows its fire farther than it could be seen.
@@ -159,7 +158,7 @@ bool IsCapitalOrArmoured(TShipType type) {
 }
 
 bool IsNeutral(const TFightingShip& ship) {
-    return ship.Side == kNeutralSide;
+    return ship.Side == core::sideNeutral;
 }
 
 void AddOnce(std::vector<TFightingShip*>& list, TFightingShip* ship) {
@@ -233,7 +232,7 @@ public:
     explicit TSightingPass(TGameWorld& world)
         : world_(world), pairs_(world.SightingPairs), random_(world.Random()),
           thick_(combat::IsThickWeather(world.Environment.Weather)),
-          watching_(world.PlayerSide == kWatchingSide),
+          watching_(world.PlayerSide == core::sideWatching),
           year_(core::DecodeDateTime(world.Clock).year) {}
 
     bool Run();
@@ -278,7 +277,7 @@ private:
     // The lookout's reach and the near friends' circle as squared chords, which the scan
     // compares without measuring ranges.
     const double reachChordSquared_ = Squared(map::ChordOfYards(kLookoutYards));
-    const double nearFriendChordSquared_ = Squared(map::ChordOfYards(kNearFriendYards));
+    const double nearFriendChordSquared_ = Squared(map::ChordOfYards(combat::kNearFriendYards));
     const double closeEnemyChordSquared_ = Squared(map::ChordOfYards(kCloseEnemyYards));
     // What the scan reads of every ship, side by side in memory.
     struct TLookout {
@@ -349,7 +348,7 @@ void TSightingPass::OpenMinute() {
     }
     lookouts_.resize(world_.Ships.size());
     // Near friends are looked for within a smaller circle than anything can be seen.
-    int widestReach = static_cast<int>(kNearFriendYards);
+    int widestReach = static_cast<int>(combat::kNearFriendYards);
     const int widest =
         combat::IsThickWeather(world_.Environment.Weather) ? combat::kMostJitterYards : 0;
     for (std::size_t i = 0; i < world_.Ships.size(); ++i) {
@@ -453,7 +452,8 @@ void TSightingPass::Examine(TDivision& division, TFightingShip& observer, int sl
     const TLookout from = lookouts_[static_cast<std::size_t>(slot)];
     const bool neutralsAreFriends = observer.Side != world_.PlayerSide;
     const auto isFriend = [&](const TLookout& other) {
-        return other.Side == observer.Side || (other.Side == kNeutralSide && neutralsAreFriends);
+        return other.Side == observer.Side ||
+               (other.Side == core::sideNeutral && neutralsAreFriends);
     };
     const auto chordSquaredTo = [&from](const TLookout& other) {
         const double dx = other.X - from.X;
@@ -819,14 +819,14 @@ void Checksightings(TGameWorld& world) {
 }
 
 void RefreshShipMarkers(TGameWorld& world) {
-    const bool watching = world.PlayerSide == kWatchingSide;
+    const bool watching = world.PlayerSide == core::sideWatching;
     for (const auto& ship : world.Ships) {
         TFightingShip& s = *ship;
         if (s.Marker == nullptr) {
             continue;
         }
         const bool computerSide =
-            IsNeutral(s) || ((s.Side == 0 || s.Side == 1) &&
+            IsNeutral(s) || (core::IsOpponent(s.Side) &&
                              world.Sides[static_cast<std::size_t>(s.Side)].ComputerCommanded);
         if (watching || !computerSide) {
             s.Marker->SetHidden(false);
@@ -839,7 +839,7 @@ void RefreshShipMarkers(TGameWorld& world) {
         // sees, not their squadrons nor where they have been.
         const bool computerSide =
             division->IsNeutral() ||
-            ((division->Side == 0 || division->Side == 1) &&
+            (core::IsOpponent(division->Side) &&
              world.Sides[static_cast<std::size_t>(division->Side)].ComputerCommanded);
         for (map::TGeoDataObject* marker :
              {static_cast<map::TGeoDataObject*>(division->FlagMarker.get()),
@@ -998,7 +998,7 @@ void UpdateBattleSmoke(TGameWorld& world, TDivision& division) {
 void CheckSightingAreas(TGameWorld&, TDivision&) {}
 
 void OfferImportantEnemy(TGameWorld& world, int side, const TFightingShip& enemy) {
-    if (side != 0 && side != 1) {
+    if (!core::IsOpponent(side)) {
         return;
     }
     TSide& record = world.Sides[static_cast<std::size_t>(side)];

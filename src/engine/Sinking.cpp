@@ -29,10 +29,10 @@ constexpr int kFinalSpeed = 10;
 // (every ship when the player watches).
 bool TellPlayerSinking(const TGameWorld& world, const TDivision* division,
                        const TFightingShip& ship) {
-    if (ship.Side == kNeutralSide || ship.IsLandTarget()) {
+    if (ship.Side == core::sideNeutral || ship.IsLandTarget()) {
         return false;
     }
-    if (world.PlayerSide == kWatchingSide) {
+    if (world.PlayerSide == core::sideWatching) {
         return true;
     }
     return division != nullptr && division->Force != nullptr && division->Force->PlayerSteered;

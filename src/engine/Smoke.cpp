@@ -28,7 +28,6 @@ using map::TGeoPos;
 namespace {
 
 constexpr const char* kSmokeLayer = "SmokeLayer";
-constexpr int kSubStepsPerMinuteBase = 240;
 
 int BearingTo(const TFightingShip& from, const TGeoPos& to) {
     return map::BearingBetween(from.Position(), to);

@@ -35,7 +35,7 @@ public:
     combat::TShipId FiredBy;
     std::string FiringShipName;
     std::string TargetName;
-    int Side = 0;
+    core::TSideId Side = core::sideFirst;
     bool BySubmarine = false;
     designs::TTorpedoType Type; // the firing ship's torpedoes
     bool LowSetting = false;    // fired at the slow, long-running setting

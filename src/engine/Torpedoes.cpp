@@ -168,7 +168,7 @@ int AnyTargetChance(const TGameWorld& world, const TFightingShip& ship, const TF
     if (IsStopped(target)) {
         chance += 10;
     }
-    const bool computerSide = (ship.Side == 0 || ship.Side == 1) &&
+    const bool computerSide = core::IsOpponent(ship.Side) &&
                               world.Sides[static_cast<std::size_t>(ship.Side)].ComputerCommanded;
     return NoLongerInPlay(target) && computerSide ? chance / 2 : chance;
 }
@@ -212,7 +212,6 @@ bool TrySetting(TGameWorld& world, TFightingShip& ship, TFightingShip& target,
 
 int StepUnits(int knots, const TGameWorld& world) {
     // The run of a sub-step: speed / 60 x D / 240 nautical miles, as the ships run.
-    constexpr double kSubStepsPerMinuteBase = 240.0;
     return static_cast<int>(
         map::FromUnits(knots / 60.0 * GameSpeed(world.SpeedIndex).D / kSubStepsPerMinuteBase,
                        map::TGlobeUnitTypes::NauticalMile));
@@ -303,7 +302,7 @@ void ConsiderTorpedoAttack(TGameWorld& world, TFightingShip& ship) {
     };
     std::vector<TCandidate> eligible;
     for (TFightingShip* target : ship.Sighted) {
-        if (target == nullptr || target->IsLandTarget() || target->Side == kNeutralSide) {
+        if (target == nullptr || target->IsLandTarget() || target->Side == core::sideNeutral) {
             continue;
         }
         const int range = RangeBetween(world, ship, *target);

@@ -1,5 +1,7 @@
 #include "results/BatchFile.h"
 
+#include "core/Sides.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -77,7 +79,7 @@ THistory HistoryOfJson(const TJson& json) {
     THistory h;
     h.Battle = json.at("battle").get<std::string>();
     h.Date = json.at("date").get<std::string>();
-    for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t side = 0; side < core::kOpponentCount; ++side) {
         h.ShipsLost[side] = OptionalOfJson(json.at("shipsLost").at(side));
         h.TonsLost[side] = OptionalOfJson(json.at("tonsLost").at(side));
     }

@@ -1,5 +1,7 @@
 #include "results/BatchReport.h"
 
+#include "core/Sides.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -139,7 +141,7 @@ std::string LossHistogram(const TBatch& batch) {
     std::vector<std::array<int, 2>> counts(static_cast<std::size_t>(most) + 1);
     int tallest = 1;
     for (const TRunRecord& run : batch.Runs) {
-        for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t side = 0; side < core::kOpponentCount; ++side) {
             int& c = counts[static_cast<std::size_t>(run.ShipsLost[side])][side];
             tallest = std::max(tallest, ++c);
         }
@@ -148,7 +150,7 @@ std::string LossHistogram(const TBatch& batch) {
     const double slot = kPlotWidth / static_cast<double>(counts.size());
     const double barWidth = slot * 0.4;
     for (std::size_t n = 0; n < counts.size(); ++n) {
-        for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t side = 0; side < core::kOpponentCount; ++side) {
             const int c = counts[n][side];
             if (c == 0) {
                 continue;
@@ -247,7 +249,7 @@ std::vector<TRow> SummaryRows(const TBatch& batch, const TBatchSummary& s) {
                                                   ? SpreadText(s.FirstContact) + ", in " +
                                                         std::to_string(s.ContactRuns) + " runs"
                                                   : "never"});
-    for (int side = 0; side < 2; ++side) {
+    for (const core::TSideId side : core::kOpponents) {
         const auto i = static_cast<std::size_t>(side);
         const std::string name = SideName(batch, side);
         rows.push_back({name + " ships lost", SpreadText(s.ShipsLost[i])});
@@ -334,7 +336,7 @@ std::string HistoryHtml(const TBatch& batch) {
     const THistory& h = *batch.Info.History;
     std::string html = "<h2>Against history</h2>\n<p>" + Escape(h.Battle) +
                        (h.Date.empty() ? "" : ", " + Escape(h.Date)) + ".";
-    for (int side = 0; side < 2; ++side) {
+    for (const core::TSideId side : core::kOpponents) {
         const std::string& lost = h.LostNames[static_cast<std::size_t>(side)];
         html += " " + Escape(SideName(batch, side)) +
                 " lost: " + (lost.empty() ? "none" : Escape(lost)) + ".";

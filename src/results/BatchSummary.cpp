@@ -1,5 +1,6 @@
 #include "results/BatchSummary.h"
 
+#include "core/Sides.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ TBatchSummary Summarise(const std::vector<TRunRecord>& runs) {
     summary.ContactRuns = static_cast<int>(contacts.size());
     summary.FirstContact = SpreadOf(contacts);
     summary.EndMinute = SpreadOver(runs, [](const TRunRecord& r) { return r.Minutes; });
-    for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t side = 0; side < core::kOpponentCount; ++side) {
         summary.ShipsLost[side] =
             SpreadOver(runs, [side](const TRunRecord& r) { return r.ShipsLost[side]; });
         summary.TonsLost[side] =
@@ -211,7 +212,7 @@ std::vector<THistoryComparison> CompareWithHistory(const std::vector<TRunRecord>
         rows.push_back(
             {figure, static_cast<double>(*known), SpreadOf(values), PercentileOf(values, *known)});
     };
-    for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t side = 0; side < core::kOpponentCount; ++side) {
         add(sideNames[side] + " ships lost", history.ShipsLost[side],
             [side](const TRunRecord& r) { return r.ShipsLost[side]; });
         add(sideNames[side] + " tons lost", history.TonsLost[side],

@@ -1,6 +1,7 @@
 #include "results/BattleRecord.h"
 
 #include "combat/FightingShip.h"
+#include "core/Sides.h"
 #include "core/Text.h"
 #include "engine/Digest.h"
 #include "engine/GameWorld.h"
@@ -137,7 +138,7 @@ TRunRecord MeasureRun(const engine::TGameWorld& world, const TRunWatcher& watche
     record.Minutes = world.TimeElapsed;
     record.FirstContact = watcher.FirstContact();
     for (const auto& ship : world.SunkShips) {
-        if (!ship->Sunk || (ship->Side != 0 && ship->Side != 1)) {
+        if (!ship->Sunk || !core::IsOpponent(ship->Side)) {
             continue;
         }
         const auto side = static_cast<std::size_t>(ship->Side);
@@ -157,7 +158,7 @@ TRunRecord MeasureRun(const engine::TGameWorld& world, const TRunWatcher& watche
         }
     }
     for (const auto& objective : world.Objectives) {
-        if (objective->Side != 0 && objective->Side != 1) {
+        if (!core::IsOpponent(objective->Side)) {
             continue;
         }
         const auto side = static_cast<std::size_t>(objective->Side);

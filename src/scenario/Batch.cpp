@@ -183,9 +183,9 @@ std::optional<results::TBatch> RunBatch(const core::TGameFolders& folders,
     results::TBatchInfo& info = batch.Info;
     info.Scenario = options.ScenarioName;
     info.Title = options.ScenarioFile.stem().string();
-    for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t side = 0; side < core::kOpponentCount; ++side) {
         info.SideNames[side] =
-            data->Scenario.ReadString("Side" + std::to_string(side), "Name", "Xxxxxx");
+            data->Scenario.ReadString("Side" + std::to_string(side), "Name", core::kNoName);
     }
     info.Side = options.Side;
     info.ForceLevel = options.ForceLevel;

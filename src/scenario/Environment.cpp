@@ -32,8 +32,6 @@ using map::TGlobe;
 using map::TGlobeLayer;
 
 constexpr const char* kEnvironment = "Environment";
-constexpr const char* kNone = "xxx"; // a land layer or environment file not named
-constexpr const char* kNoForce = "Xxxxxx";
 constexpr int kYardsPerThousand = 1000;
 constexpr int kLastWeatherCode = 7;
 constexpr int kDefaultWeather = 3; // "Partly cloudy"
@@ -113,7 +111,7 @@ void SetUpLandLayers(TGameWorld& world, const TSectionReader& reader) {
     TGlobe& chart = world.Chart;
     core::IMessages& messages = world.Messages();
 
-    const std::string name1 = reader.ReadString(kEnvironment, "LandLayer1", kNone);
+    const std::string name1 = reader.ReadString(kEnvironment, "LandLayer1", core::kNoFileName);
     TGlobeLayer* land1 = FindLandLayer(chart, name1);
     if (land1 == nullptr) {
         land1 = chart.FindLayer("World");
@@ -132,8 +130,9 @@ void SetUpLandLayers(TGameWorld& world, const TSectionReader& reader) {
         // not ask again.
         const std::string where = reader.Where(kEnvironment, "LandLayer1");
         messages.Warn("Warning! Land layer 1 not found! " +
-                      (name1 == kNone ? where + " is not given and the chart has no layer World"
-                                      : where + "=" + name1 + ": the chart has no such layer") +
+                      (name1 == core::kNoFileName
+                           ? where + " is not given and the chart has no layer World"
+                           : where + "=" + name1 + ": the chart has no such layer") +
                       " (its layers: " + LayerNames(chart) +
                       "). Nothing is land: ships sail through the coasts");
         chart.AcceptNoLand();
@@ -142,8 +141,8 @@ void SetUpLandLayers(TGameWorld& world, const TSectionReader& reader) {
     engine::SetSeaColour(chart, world.Environment.Weather, world.Preferences.Colours);
     SetLandColour(chart, world.Preferences.Colours.Land);
 
-    const std::string name2 = reader.ReadString(kEnvironment, "LandLayer2", kNone);
-    if (name2 != kNone) {
+    const std::string name2 = reader.ReadString(kEnvironment, "LandLayer2", core::kNoFileName);
+    if (name2 != core::kNoFileName) {
         if (TGlobeLayer* land2 = FindLandLayer(chart, name2)) {
             chart.SetLandLayer(2, land2);
         } else {
@@ -151,8 +150,8 @@ void SetUpLandLayers(TGameWorld& world, const TSectionReader& reader) {
                           "=" + name2 + " (the chart's layers: " + LayerNames(chart) + ")");
         }
     }
-    const std::string name3 = reader.ReadString(kEnvironment, "LandLayer3", kNone);
-    if (name3 != kNone) {
+    const std::string name3 = reader.ReadString(kEnvironment, "LandLayer3", core::kNoFileName);
+    if (name3 != core::kNoFileName) {
         if (TGlobeLayer* land3 = FindLandLayer(chart, name3)) {
             chart.SetLandLayer(3, land3);
             // Present but not drawn: every style of the layer draws nothing.
@@ -179,7 +178,7 @@ void SetUpLandLayers(TGameWorld& world, const TSectionReader& reader) {
 }
 
 void LoadChart(TGameWorld& world, const TSectionReader& reader) {
-    const std::string name = reader.ReadString(kEnvironment, "EnvironmentFile", kNone);
+    const std::string name = reader.ReadString(kEnvironment, "EnvironmentFile", core::kNoFileName);
     world.Environment.EnvironmentFile = name;
     const core::TGameFolders& folders = world.Folders();
     const std::string fileName = name + ".env";
@@ -198,12 +197,12 @@ void LoadChart(TGameWorld& world, const TSectionReader& reader) {
 }
 
 void ReadSides(TGameWorld& world, const TSectionReader& reader) {
-    for (int side = 0; side < 2; ++side) {
+    for (const core::TSideId side : core::kOpponents) {
         const std::string section = "Side" + Number(side);
         engine::TSide& s = world.Sides[static_cast<std::size_t>(side)];
         // Who commands the side and its force level were chosen before loading.
-        s.Name = reader.ReadString(section, "Name", "Xxxxxx");
-        s.FlagFile = reader.ReadString(section, "FlagFile", "XXX");
+        s.Name = reader.ReadString(section, "Name", core::kNoName);
+        s.FlagFile = reader.ReadString(section, "FlagFile", core::kNoReference);
         s.ScenarioAccuracy = reader.ReadInteger(section, "ScenarioAccuracy", 0);
         s.UnspecName = reader.ReadString(section, "UnspecName", "");
         s.AlternatePointChance = reader.ReadIntegerInRange(section, "AlternatePointChance", 50, 0,
@@ -267,12 +266,14 @@ void ReadForces(TGameWorld& world, const TSectionReader& reader, const std::arra
     world.Chart.FindOrCreateLayer("ShipLayer");
     for (int n = 0; n <= kMaxForceIndex; ++n) {
         const std::string section = "Force" + Number(n);
-        const std::string name = reader.ReadString(section, "Name", kNoForce);
-        if (name == kNoForce) {
+        const std::string name = reader.ReadString(section, "Name", core::kNoName);
+        if (name == core::kNoName) {
             continue;
         }
-        // A force belongs to one of the two opponents; neutral shipping forms no force.
-        const int side = reader.ReadIntegerOneOf(section, "Side", -1, {0, 1}, messages);
+        // A force belongs to one of the two opponents; one that names neither is taken for a
+        // force of neutral shipping, which nobody commands but the computer.
+        const auto side = static_cast<core::TSideId>(reader.ReadIntegerOneOf(
+            section, "Side", core::sideNeutral, {core::sideFirst, core::sideSecond}, messages));
         auto force = std::make_unique<combat::TForce>(name, side);
         combat::TForce& f = *force;
         f.Mission = reader.ReadIntegerInRange(section, "Mission", 0, 0, kLastMission, messages);
@@ -299,8 +300,8 @@ void ReadForces(TGameWorld& world, const TSectionReader& reader, const std::arra
         f.StartDate = reader.ReadInteger(section, "StartDate", 0);
 
         // The route: the side's drawn set; a force of neither side reads its own first set.
-        const int set = (side == 0 || side == 1) ? sets[static_cast<std::size_t>(side)]
-                                                 : FirstSetOf(reader, section);
+        const int set = core::IsOpponent(side) ? sets[static_cast<std::size_t>(side)]
+                                               : FirstSetOf(reader, section);
         if (set >= 0) {
             const std::string prefix = "WS" + Number(set) + "Waypoint";
             for (int k = 0; k <= kMaxWaypointIndex; ++k) {
@@ -318,8 +319,8 @@ void ReadForces(TGameWorld& world, const TSectionReader& reader, const std::arra
             }
         }
         f.AIControl = reader.ReadBool(section, "AIControl", false);
-        f.MainForceName = reader.ReadString(section, "MainForce", "XXX");
-        const bool computer = (side == 0 || side == 1)
+        f.MainForceName = reader.ReadString(section, "MainForce", core::kNoReference);
+        const bool computer = core::IsOpponent(side)
                                   ? world.Sides[static_cast<std::size_t>(side)].ComputerCommanded
                                   : true;
         f.ComputerCommanded = computer;
@@ -375,11 +376,11 @@ std::array<int, 2> DrawWaypointSets(const TSectionReader& reader, core::TRandomG
     std::array<std::array<bool, kWaypointSets>, 2> defined{};
     for (int n = 0; n <= kMaxForceIndex; ++n) {
         const std::string section = "Force" + Number(n);
-        if (reader.ReadString(section, "Name", kNoForce) == kNoForce) {
+        if (reader.ReadString(section, "Name", core::kNoName) == core::kNoName) {
             continue;
         }
         const int side = reader.ReadInteger(section, "Side", -1);
-        if (side != 0 && side != 1) {
+        if (!core::IsOpponent(side)) {
             continue;
         }
         for (int set = 0; set < kWaypointSets; ++set) {
@@ -389,7 +390,7 @@ std::array<int, 2> DrawWaypointSets(const TSectionReader& reader, core::TRandomG
         }
     }
     std::array<int, 2> sets{-1, -1};
-    for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t side = 0; side < core::kOpponentCount; ++side) {
         std::vector<int> candidates;
         for (int set = 0; set < kWaypointSets; ++set) {
             if (defined[side][static_cast<std::size_t>(set)]) {
@@ -425,7 +426,7 @@ void LoadEnvironmentalData(TGameWorld& world, const TSectionReader& reader) {
         // The weather tables know eight kinds of weather.
         env.Weather = reader.ReadIntegerInRange(kEnvironment, "Precipitation", kDefaultWeather, 0,
                                                 kLastWeatherCode, messages);
-        for (int side = 0; side < 2; ++side) {
+        for (const core::TSideId side : core::kOpponents) {
             env.PlayerStartpos[static_cast<std::size_t>(side)] =
                 reader.ReadInteger(kEnvironment, "PlayerStartpos" + Number(side), 0) == 1;
         }

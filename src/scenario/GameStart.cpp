@@ -51,7 +51,7 @@ bool IsLandTarget(const TFightingShip* ship) {
 
 // Neither opponent commands a side that is not 0 or 1: the computer steers it.
 bool ComputerCommands(const TGameWorld& world, int side) {
-    if (side == 0 || side == 1) {
+    if (core::IsOpponent(side)) {
         return world.Sides[static_cast<std::size_t>(side)].ComputerCommanded;
     }
     return true;
@@ -307,7 +307,7 @@ void SetDivisionAIControl(TGameWorld& world, bool savedGame) {
 }
 
 void PlaceForcesAtAlternatePoints(TGameWorld& world, int side, bool forced) {
-    if (side != 0 && side != 1) {
+    if (!core::IsOpponent(side)) {
         return;
     }
     const int draw = world.Random().Random(100);
@@ -467,12 +467,13 @@ bool StartGameWith(TGameWorld& world, const TGameSetup& setup, ILoadProgress* pr
 
     const bool computer0 = world.Sides[0].ComputerCommanded;
     const bool computer1 = world.Sides[1].ComputerCommanded;
-    world.PlayerSide = computer0 && computer1 ? 2 : (computer0 ? 1 : 0);
-    if (world.PlayerSide != 2 &&
+    world.PlayerSide = computer0 && computer1 ? core::sideWatching
+                                              : (computer0 ? core::sideSecond : core::sideFirst);
+    if (world.PlayerSide != core::sideWatching &&
         world.Environment.PlayerStartpos[static_cast<std::size_t>(world.PlayerSide)]) {
         PlaceForcesAtAlternatePoints(world, world.PlayerSide, true);
     }
-    for (int side = 0; side < 2; ++side) {
+    for (const core::TSideId side : core::kOpponents) {
         if (world.Sides[static_cast<std::size_t>(side)].ComputerCommanded) {
             PlaceForcesAtAlternatePoints(world, side, false);
         }

@@ -41,8 +41,6 @@ using map::TGeoPos;
 
 constexpr const char* kNoDivision = "XX";
 constexpr const char* kNoShip = "XX";
-constexpr const char* kNoLead = "XXX";
-constexpr int kNeutralSide = 3;
 constexpr int kDefaultShipCount = 100;
 constexpr int kDefaultCourse = 12;
 constexpr int kDefaultSpeed = 12;
@@ -60,10 +58,30 @@ std::string Number(int n) {
     return std::to_string(n);
 }
 
+// The side of an objective that is switched off.
+constexpr int kNoObjectiveSide = 99;
+
+// A key given with no side: the entry (minefield, search area, objective, submarine) is not
+// there at all.
+constexpr int kNoSideGiven = -1;
+
+// The opponent an entry of a campaign or objective section belongs to. An entry without the key
+// does not exist; a number that is no opponent is refused with a warning naming the file and
+// line, and the entry is left out.
+std::optional<core::TSideId> ReadEntrySide(const TSectionReader& reader, std::string_view section,
+                                           const std::string& key, core::IMessages& messages) {
+    const int side = reader.ReadIntegerOneOf(section, key, kNoSideGiven,
+                                             {core::sideFirst, core::sideSecond}, messages);
+    if (!core::IsOpponent(side)) {
+        return std::nullopt;
+    }
+    return static_cast<core::TSideId>(side);
+}
+
 // The force level a division's side plays at. Divisions of a side that is neither opponent
 // (nor neutral) are reported when their flag is made; they are selected as "Variable".
 int ForceLevelOf(const TGameWorld& world, int side) {
-    if (side == 0 || side == 1) {
+    if (core::IsOpponent(side)) {
         return world.Sides[static_cast<std::size_t>(side)].ForceLevel;
     }
     return engine::flVariable;
@@ -76,8 +94,9 @@ bool InList(const TGameWorld& world, const TDivision* division) {
 
 void ResolveLeads(TGameWorld& world) {
     for (const auto& d : world.Divisions) {
-        d->LeadDiv =
-            d->LeadDivName == kNoLead ? nullptr : FindDivWithName(world, d->LeadDivName, d->Side);
+        d->LeadDiv = d->LeadDivName == core::kNoReference
+                         ? nullptr
+                         : FindDivWithName(world, d->LeadDivName, d->Side);
     }
 }
 
@@ -216,7 +235,7 @@ public:
             ReadDivisions();
             ResolveLeads(world_);
             for (const auto& f : world_.Forces) {
-                f->MainForce = f->MainForceName == kNoLead
+                f->MainForce = f->MainForceName == core::kNoReference
                                    ? nullptr
                                    : FindForceWithName(world_, f->MainForceName);
             }
@@ -257,8 +276,9 @@ private:
             if (name == kNoDivision) {
                 continue;
             }
-            const int side = reader_.ReadIntegerOneOf(section, "Side", 0, {0, 1, kNeutralSide},
-                                                      world_.Messages());
+            const auto side = static_cast<core::TSideId>(reader_.ReadIntegerOneOf(
+                section, "Side", core::sideFirst,
+                {core::sideFirst, core::sideSecond, core::sideNeutral}, world_.Messages()));
             TDivision& d = world_.AddDivision(std::make_unique<TDivision>(name, side));
             d.SectionName = section;
             d.Probability = reader_.ReadIntegerInRange(section, "Probability", 0, -1, kPercent,
@@ -420,7 +440,7 @@ std::vector<std::string> WhyUnplayable(const TSectionReader& reader) {
         }
     }
     static constexpr const char* kSideWords[] = {"first", "second"};
-    for (int side = 0; side < 2; ++side) {
+    for (const core::TSideId side : core::kOpponents) {
         if (!reader.SectionExists("Side" + Number(side))) {
             why.push_back(file + ": there is no [Side" + Number(side) + "] section: the " +
                           kSideWords[side] + " side has no name");
@@ -485,7 +505,7 @@ void LoadDivisionData(TGameWorld& world, const TSectionReader& reader, TDivision
         d.Role = reader.ReadIntegerInRange(section, "Role", combat::roleIndependent,
                                            combat::roleIndependent, combat::rolePatrol, messages);
         d.AIControl = reader.ReadBool(section, "AIControl", false);
-        d.LeadDivName = reader.ReadString(section, "LeadDiv", kNoLead);
+        d.LeadDivName = reader.ReadString(section, "LeadDiv", core::kNoReference);
         d.RandomAngle =
             reader.ReadIntegerInRange(section, "RandomAngle", 0, 0, kLastDegree, messages);
         d.RandomDistance =
@@ -538,8 +558,9 @@ void LoadDivisionShips(TGameWorld& world, const TSectionReader& reader, TDivisio
             if (name == kNoShip) {
                 continue;
             }
-            const auto path = DesignFilePath(
-                world.Folders(), reader.ReadString(section, prefix + "Classname", "XXX"));
+            const auto path =
+                DesignFilePath(world.Folders(), reader.ReadString(section, prefix + "Classname",
+                                                                  core::kNoReference));
             const int probability = reader.ReadIntegerInRange(section, prefix + "Probability",
                                                               kPercent, 0, kPercent, messages);
             const bool historical = reader.ReadBool(section, prefix + "Historical", false);
@@ -609,10 +630,11 @@ void LoadMinefields(TGameWorld& world, const TSectionReader& reader) {
     try {
         for (int n = 0; n <= kMaxDivisionIndex; ++n) {
             const std::string prefix = "Minefield" + Number(n);
-            const int side = reader.ReadInteger(kSection, prefix + "Side", -1);
-            if (side == -1) {
+            const auto read = ReadEntrySide(reader, kSection, prefix + "Side", messages);
+            if (!read) {
                 continue;
             }
+            const core::TSideId side = *read;
             map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer("MineLayer" + Number(side));
             auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>(&layer));
             map::TGeoDataObject& outline = *field.Marker;
@@ -649,8 +671,8 @@ void LoadSearchAreas(TGameWorld& world, const TSectionReader& reader) {
         world.Chart.FindOrCreateLayer("SearchLayer");
         for (int n = 0; n <= kMaxSearchAreaIndex; ++n) {
             const std::string prefix = "SearchArea" + Number(n);
-            const int side = reader.ReadInteger(kSection, prefix + "Side", -1);
-            if (side == -1) {
+            const auto side = ReadEntrySide(reader, kSection, prefix + "Side", messages);
+            if (!side) {
                 continue;
             }
             const int category = reader.ReadInteger(kSection, prefix + "Category", -1);
@@ -658,7 +680,7 @@ void LoadSearchAreas(TGameWorld& world, const TSectionReader& reader) {
             map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer(
                 category == campaign::saProtectedZone ? "BKZLayer" : "SearchLayer");
             auto& area = world.AddSearchArea(std::make_unique<campaign::TSearchArea>(&layer));
-            area.Side = side;
+            area.Side = *side;
             area.Category = category;
             area.Marker->SetTitle(reader.ReadString(kSection, prefix + "Title", "Xxx"));
             area.SpotChance = reader.ReadInteger(kSection, prefix + "SpotChance", -1);
@@ -684,13 +706,14 @@ void LoadObjectives(TGameWorld& world, const TSectionReader& reader) {
         map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer("ObjectiveLayer");
         for (int n = 0; n <= kMaxObjectiveIndex; ++n) {
             const std::string prefix = "Objective" + Number(n);
-            const int side = reader.ReadInteger(kSection, prefix + "Side", 99);
-            if (side != 0 && side != 1) {
+            // Scenarios switch an objective off with a side of neither opponent (99).
+            const int side = reader.ReadInteger(kSection, prefix + "Side", kNoObjectiveSide);
+            if (!core::IsOpponent(side)) {
                 continue;
             }
             auto objective = std::make_unique<engine::TObjectiveCondition>(&layer);
             engine::TObjectiveCondition& o = *objective;
-            o.Side = side;
+            o.Side = static_cast<core::TSideId>(side);
             o.Number = reader.ReadInteger(kSection, prefix + "Number", 0);
             o.PointValue = reader.ReadInteger(kSection, prefix + "PointValue", 0);
             o.Goal = reader.ReadInteger(kSection, prefix + "Goal", 0);
@@ -712,7 +735,7 @@ void LoadObjectives(TGameWorld& world, const TSectionReader& reader) {
             o.EndYear = reader.ReadInteger(kSection, prefix + "EndYear", 0);
             o.StartMonth = reader.ReadInteger(kSection, prefix + "StartMonth", 1);
             o.EndMonth = reader.ReadInteger(kSection, prefix + "EndMonth", 1);
-            o.ForceName = reader.ReadString(kSection, prefix + "Force", "XXX");
+            o.ForceName = reader.ReadString(kSection, prefix + "Force", core::kNoReference);
             o.IntelText = reader.ReadString(kSection, prefix + "IntelText", "");
             o.Marker->SetTitle(o.Description());
             o.Force = FindForceWithName(world, o.ForceName);
@@ -733,12 +756,12 @@ void LoadSubmarines(TGameWorld& world, const TSectionReader& reader) {
     try {
         for (int n = 0; n <= kMaxDivisionIndex; ++n) {
             const std::string prefix = "Submarine" + Number(n);
-            const int side = reader.ReadInteger(kSection, prefix + "Side", -1);
-            if (side == -1) {
+            const auto side = ReadEntrySide(reader, kSection, prefix + "Side", messages);
+            if (!side) {
                 continue;
             }
             auto sub = std::make_unique<campaign::TSubmarine>();
-            sub->Side = side;
+            sub->Side = *side;
             sub->Availability = reader.ReadInteger(kSection, prefix + "Availability", -1);
             sub->InPlay = reader.ReadBool(kSection, prefix + "InPlay", false);
             sub->Reinforcement = reader.ReadInteger(kSection, prefix + "Reinforcement", 0);

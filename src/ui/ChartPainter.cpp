@@ -86,7 +86,6 @@ constexpr core::TColor kFlagGreen = 32'768;
 constexpr QColor kFlagNameColour{20, 24, 32};
 constexpr QColor kFlagNameHalo{255, 255, 255, 215};
 constexpr double kHaloPixels = 1.2;
-constexpr int kNeutralSide = 3;
 
 constexpr double kYardsPerNauticalMile = 6080.0 / 3.0;
 
@@ -1514,7 +1513,7 @@ std::optional<core::TColor> FlagColour(int side) {
         return kFlagRed;
     case 1:
         return kFlagBlue;
-    case kNeutralSide:
+    case core::sideNeutral:
         return kFlagGreen;
     default:
         return std::nullopt;

@@ -1613,7 +1613,7 @@ void TfrmMain::DetachShip(combat::TFightingShip* ship) {
     if (ship == nullptr || world_ == nullptr) {
         return;
     }
-    if (world_->PlayerSide == engine::kWatchingSide || ship->Side != world_->PlayerSide) {
+    if (world_->PlayerSide == core::sideWatching || ship->Side != world_->PlayerSide) {
         Messages().Inform("Ship is under AI control!");
         return;
     }

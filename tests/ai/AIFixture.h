@@ -28,28 +28,29 @@ protected:
             row.RateOfFire = 2.0F;
             world.WeaponTables.SetRow(calibre, row);
         }
-        world.PlayerSide = engine::kWatchingSide;
+        world.PlayerSide = core::sideWatching;
     }
 
     // A division of `count` armed ships of one type in line ahead on `course`, the flagship at
     // `at`, 600 yards apart.
     combat::TDivision& Squadron(const std::string& name, int side, designs::TShipType type,
                                 map::TGeoPos at, int course = 0, int count = 1) {
-        auto& d = world.AddDivision(std::make_unique<combat::TDivision>(name, side));
+        auto& d = world.AddDivision(
+            std::make_unique<combat::TDivision>(name, static_cast<core::TSideId>(side)));
         d.Course = course;
         d.Speed = 18;
         d.AIControl = true;
         for (int i = 0; i < count; ++i) {
-            TTestShipSpec spec;
-            spec.Name = count == 1 ? name : name + " " + std::to_string(i + 1);
-            spec.Side = side;
-            spec.Type = type;
-            spec.Course = course;
-            spec.Speed = 18;
-            spec.DesignSpeed = DesignSpeed(type);
-            spec.Displacement = Tons(type);
+            TTestShipSetup setup;
+            setup.Name = count == 1 ? name : name + " " + std::to_string(i + 1);
+            setup.Side = side;
+            setup.Type = type;
+            setup.Course = course;
+            setup.Speed = 18;
+            setup.DesignSpeed = DesignSpeed(type);
+            setup.Displacement = Tons(type);
             combat::TFightingShip& s =
-                AddShip(d, spec, map::MovePoint(at, course + 180.0, 600.0 * i));
+                AddShip(d, setup, map::MovePoint(at, course + 180.0, 600.0 * i));
             Arm(s);
         }
         return d;

@@ -220,7 +220,7 @@ TEST_F(StanceCourseTest, TheBestReportIsSteeredForOnlyOverOpenSea) {
     world.Sides[0].ImportantEnemy = Single("Far away", 1, TShipType::BB, At(180, 300000)).Id;
     const auto report = [&](int bearing) -> engine::TReport& {
         auto r = std::make_unique<engine::TReport>(ShipLayer());
-        r->Side = 0;
+        r->Side = core::sideFirst;
         r->ReportedPosition = At(bearing, 60000);
         r->Composition[engine::rkBB] = 2;
         return world.AddReport(std::move(r), false);

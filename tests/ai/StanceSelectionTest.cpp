@@ -161,7 +161,7 @@ TEST_F(StanceTest, BehindADisengagingLeadAWithdrawingForceBreaksOffAndNothingLat
         EXPECT_EQ(std::vector<std::string>{c.reason}, Reasons());
     }
     // A division of the human player's side is not taken along.
-    world.PlayerSide = 0;
+    world.PlayerSide = core::sideFirst;
     EXPECT_NE(combat::stanceIncrease, Decide(own, {0, 0}));
 }
 
@@ -286,7 +286,7 @@ TEST_F(StanceTest, ACautiousForceHasSecondThoughtsOneTimeInFive) {
         TDivision& own = Own(TShipType::BB, c.own, combat::missionCautious);
         own.Role = c.role;
         TDivision& enemy = Enemy("Enemy", TShipType::BB, 90, 12000);
-        world.PlayerSide = c.humanSide ? 0 : engine::kWatchingSide;
+        world.PlayerSide = c.humanSide ? core::sideFirst : core::sideWatching;
         traced.clear();
         EXPECT_EQ(c.expected, Decide(own, c.rolls));
         EXPECT_EQ(c.reason, LastReason());
@@ -302,7 +302,7 @@ TEST_F(StanceTest, ALighterRearShipWithAThreatCloseAboardIsDetached) {
     rear.ShipType = TShipType::CL;
     // An armoured cruiser threatens the light cruiser, not the battleship.
     Enemy("Cruiser", TShipType::CA, 180, 9000);
-    world.PlayerSide = 0;
+    world.PlayerSide = core::sideFirst;
     // The ammunition rule's die; then the battleship, with the odds overwhelmingly hers at
     // 9,000 yards, holds on half the time rather than close further.
     EXPECT_EQ(combat::stanceHold, Decide(own, {0, 49}));

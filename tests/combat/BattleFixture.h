@@ -37,14 +37,15 @@ public:
 
     combat::TDivision& Division(const char* name, int side, int course, designs::TShipType type,
                                 int shipCount, map::TGeoPos at = {}) {
-        divisions.push_back(std::make_unique<combat::TDivision>(name, side));
+        divisions.push_back(
+            std::make_unique<combat::TDivision>(name, static_cast<tarnwake::core::TSideId>(side)));
         combat::TDivision& d = *divisions.back();
         d.Course = course;
         for (int i = 0; i < shipCount; ++i) {
             ships.push_back(std::make_unique<combat::TFightingShip>());
             combat::TFightingShip& s = *ships.back();
             s.Name = std::string(name) + " " + std::to_string(i + 1);
-            s.Side = side;
+            s.Side = static_cast<core::TSideId>(side);
             s.ShipType = type;
             s.SetCourse(course);
             s.OrderedCourse = course;

@@ -9,6 +9,7 @@
 #include <memory>
 
 using namespace tarnwake::combat;
+namespace core = tarnwake::core;
 using tarnwake::designs::TShipType;
 
 namespace {
@@ -45,7 +46,7 @@ TEST(Division, CodesAndTheirTexts) {
 }
 
 TEST(Division, RolesAndFormationsByTypeAndYear) {
-    TDivision empty("Empty", 0);
+    TDivision empty("Empty", core::sideFirst);
     for (int role = 0; role <= 5; ++role) {
         EXPECT_TRUE(empty.RoleAllowed(role, 1900)) << role;
     }
@@ -69,7 +70,7 @@ TEST(Division, RolesAndFormationsByTypeAndYear) {
         {TShipType::TR, 1916, false, false, false, true},
     };
     for (const auto& c : cases) {
-        TDivision d("D", 0);
+        TDivision d("D", core::sideFirst);
         fleet.Add(d, c.type, 20);
         const std::string what =
             std::string(tarnwake::designs::TypeCode(c.type)) + " " + std::to_string(c.year);
@@ -86,7 +87,7 @@ TEST(Division, RolesAndFormationsByTypeAndYear) {
 
 TEST(Division, SpeedsOfItsShips) {
     Fleet fleet;
-    TDivision d("5th BS", 0);
+    TDivision d("5th BS", core::sideFirst);
     EXPECT_EQ(0, d.FastestSpeed());
     EXPECT_EQ(INT_MAX, d.SlowestSpeed());
     EXPECT_EQ(nullptr, d.Flagship());
@@ -102,9 +103,9 @@ TEST(Division, SpeedsOfItsShips) {
 }
 
 TEST(Division, TreeText) {
-    TDivision lead("1st BS", 0);
+    TDivision lead("1st BS", core::sideFirst);
     lead.Shortname = "1BS";
-    TDivision d("4th LCS", 0);
+    TDivision d("4th LCS", core::sideFirst);
     d.Role = roleScreen;
     EXPECT_EQ("4th LCS (Scr)", d.TreeText());
     d.LeadDiv = &lead;
@@ -116,7 +117,7 @@ TEST(Division, TreeText) {
 TEST(Division, FuelIsBurnedFiveMinutesAtATime) {
     Fleet fleet;
     tarnwake::core::THeadlessMessages messages(nullptr);
-    TDivision d("2nd LCS", 0);
+    TDivision d("2nd LCS", core::sideFirst);
     auto* flag = fleet.Add(d, TShipType::CL, 25);
     auto* second = fleet.Add(d, TShipType::CL, 25);
     flag->CurrentSpeed = 20; // 1,000 units an hour on the ordinary curve

@@ -288,7 +288,7 @@ struct ChartFixture : ::testing::Test {
         ships.push_back(std::make_unique<TFightingShip>());
         TFightingShip& s = *ships.back();
         s.Name = name;
-        s.Side = side;
+        s.Side = static_cast<tarnwake::core::TSideId>(side);
         s.PlaceOnLayer(&layer);
         s.SetPosition(tarnwake::map::MovePoint(origin, course, yards));
         return s;

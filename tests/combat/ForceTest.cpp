@@ -10,7 +10,7 @@ using designs::TShipType;
 using Forces = tarnwake::testing::BattleFixture;
 
 TEST_F(Forces, FlagDivisionByItsThreeRules) {
-    TForce force("Grand Fleet", 0);
+    TForce force("Grand Fleet", core::sideFirst);
     TDivision& screen = Division("4th Flotilla", 0, 0, TShipType::DD, 4);
     screen.Role = combat::roleScreen;
     TDivision& held = Division("2nd BS", 0, 0, TShipType::BB, 4);
@@ -30,13 +30,13 @@ TEST_F(Forces, FlagDivisionByItsThreeRules) {
     screen.Ships.clear();
     EXPECT_EQ(&held, force.FlagDivision());
 
-    TForce empty("Nobody", 1);
+    TForce empty("Nobody", core::sideSecond);
     EXPECT_EQ(nullptr, empty.FlagDivision());
     EXPECT_EQ(nullptr, empty.ForceFlagship());
 }
 
 TEST_F(Forces, WaypointsAreReachedInsideThreeThousandYards) {
-    TForce force("I SG", 1);
+    TForce force("I SG", core::sideSecond);
     TDivision& bcs = Division("I SG", 1, 0, TShipType::BC, 5, At(0, 2999));
     TDivision& scouts = Division("II SG", 1, 0, TShipType::CL, 4, At(0, 30000));
     scouts.LeadDiv = &bcs;
@@ -61,7 +61,7 @@ TEST_F(Forces, WaypointsAreReachedInsideThreeThousandYards) {
 }
 
 TEST_F(Forces, PastTheLastWaypointTheForceMakesForItsBase) {
-    TForce force("Battle Cruiser Fleet", 0);
+    TForce force("Battle Cruiser Fleet", core::sideFirst);
     TDivision& bcf = Division("1st BCS", 0, 0, TShipType::BC, 4);
     bcf.Base = "Rosyth";
     force.Divisions = {&bcf};
@@ -96,7 +96,7 @@ TEST_F(Forces, PastTheLastWaypointTheForceMakesForItsBase) {
 }
 
 TEST_F(Forces, AForceWithAnObjectiveAndNoWaypointsMakesForTheObjective) {
-    TForce force("Battle Cruiser Fleet", 0);
+    TForce force("Battle Cruiser Fleet", core::sideFirst);
     TDivision& bcf = Division("1st BCS", 0, 0, TShipType::BC, 4);
     force.Divisions = {&bcf};
     force.Home = At(270, 50000);

@@ -82,7 +82,7 @@ std::unique_ptr<TFightingShip> Ship(const std::string& name, TShipType type, int
     ship->Name = name;
     ship->ShipType = type;
     ship->Displacement = displacement;
-    ship->Side = side;
+    ship->Side = static_cast<tarnwake::core::TSideId>(side);
     ship->Speed = 25;
     ship->CurrentSpeed = 20;
     ship->ApplyDesignState();

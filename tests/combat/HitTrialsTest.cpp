@@ -130,15 +130,15 @@ TEST_F(ShippedDesigns, RandomHitsKeepEveryShipsStateSound) {
 }
 
 TEST_F(ShippedDesigns, TrialsAddUpAndRepeatWithTheirSeed) {
-    THitTrialSpec spec;
-    spec.Weapon.Calibre = 12;
-    spec.Weapon.RangeYards = 14'000;
-    spec.HitsPerRun = 3;
-    spec.Runs = 200;
-    spec.Seed = 7;
+    THitTrialSetup setup;
+    setup.Weapon.Calibre = 12;
+    setup.Weapon.RangeYards = 14'000;
+    setup.HitsPerRun = 3;
+    setup.Runs = 200;
+    setup.Seed = 7;
     const TFightingShip& lion = Design("Lion");
-    const THitTrialTally a = RunHitTrials(lion, nations.At(lion.Nation), tables, spec);
-    const THitTrialTally b = RunHitTrials(lion, nations.At(lion.Nation), tables, spec);
+    const THitTrialTally a = RunHitTrials(lion, nations.At(lion.Nation), tables, setup);
+    const THitTrialTally b = RunHitTrials(lion, nations.At(lion.Nation), tables, setup);
     EXPECT_EQ(600, a.Hits);
     EXPECT_EQ(0, a.Locations[0]);
     EXPECT_EQ(a.Hits, std::accumulate(a.Locations.begin(), a.Locations.end(), 0));
@@ -147,15 +147,15 @@ TEST_F(ShippedDesigns, TrialsAddUpAndRepeatWithTheirSeed) {
     EXPECT_EQ(a.Locations, b.Locations);
     EXPECT_EQ(a.FloatLostPercent, b.FloatLostPercent);
     // Five torpedoes do far more to a battle cruiser than one.
-    spec.Weapon = THitTrialWeapon{};
-    spec.Weapon.Underwater = 21;
-    spec.HitsPerRun = 1;
+    setup.Weapon = THitTrialWeapon{};
+    setup.Weapon.Underwater = 21;
+    setup.HitsPerRun = 1;
     const TFightingShip& derfflinger = Design("Derfflinger");
     const THitTrialTally one =
-        RunHitTrials(derfflinger, nations.At(derfflinger.Nation), tables, spec);
-    spec.HitsPerRun = 5;
+        RunHitTrials(derfflinger, nations.At(derfflinger.Nation), tables, setup);
+    setup.HitsPerRun = 5;
     const THitTrialTally five =
-        RunHitTrials(derfflinger, nations.At(derfflinger.Nation), tables, spec);
+        RunHitTrials(derfflinger, nations.At(derfflinger.Nation), tables, setup);
     EXPECT_EQ(0, one.Locations[kBeltHit]); // no shell, no location
     const auto mean = [](const std::vector<int>& v) {
         return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());

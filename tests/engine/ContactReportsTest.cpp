@@ -44,7 +44,7 @@ protected:
         : observers(AddDivision("Aurora", 0, 0, 0, 1, origin, TShipType::CL, 3500)),
           hipper(AddDivision("Hipper", 1, 135, 24, 2, At(90, 15000), TShipType::BC)),
           aurora(*observers.Flagship()) {
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         observers.ReportsBySignal = true;
         for (TFightingShip* ship : hipper.Ships) {
             ship->SightingLevel = combat::kClassIdentified;
@@ -63,7 +63,7 @@ protected:
                       map::TGeoPos at = tarnwake::testing::kTestOrigin, int course = 0,
                       int minute = 0) {
         auto report = std::make_unique<TReport>(ShipLayer());
-        report->Side = side;
+        report->Side = static_cast<core::TSideId>(side);
         report->ReportedPosition = at;
         report->Course = course;
         report->MinuteStamp = minute;
@@ -301,9 +301,9 @@ TEST_F(ContactReportsTest, APlayerReportShowsAndStopsTheClockInTheMinuteItArrive
     EXPECT_EQ(0, script.DrawCount());
     // The player has in hand his side's reports that have arrived; a watcher has all.
     EXPECT_EQ(std::vector<const TReport*>{&now}, engine::PlayerReportList(world));
-    world.PlayerSide = engine::kWatchingSide;
+    world.PlayerSide = core::sideWatching;
     EXPECT_EQ((std::vector<const TReport*>{&enemys, &now}), engine::PlayerReportList(world));
-    world.PlayerSide = 0;
+    world.PlayerSide = core::sideFirst;
 
     // Without a break on sightings the report only shows.
     world.PausePending = false;

@@ -22,12 +22,12 @@ namespace {
 
 class ShipsMinuteTest : public ::testing::Test, public tarnwake::testing::TTestWorld {
 protected:
-    ShipsMinuteTest() { world.PlayerSide = 0; }
+    ShipsMinuteTest() { world.PlayerSide = core::sideFirst; }
 
     // A new game at the same time.
     void Restart() {
         world.Clear();
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         world.Clock = core::EncodeDateTime(1916, 5, 31, 14, 0);
     }
 
@@ -83,7 +83,8 @@ TEST_F(ShipsMinuteTest, ALoneTransportNearAnEnemyCruiserHeavesToUnlessProtected)
 TEST_F(ShipsMinuteTest, ShipsRaiseSteamAtSeaButWaitInHarbourUntilAlerted) {
     for (const bool inPort : {false, true}) {
         Restart();
-        auto& force = world.AddForce(std::make_unique<combat::TForce>("Harwich Force", 0));
+        auto& force = world.AddForce(
+            std::make_unique<combat::TForce>("Harwich Force", tarnwake::core::sideFirst));
         force.PlayerSteered = true;
         force.InPort = inPort;
         TDivision& d = AddDivision("1st LCS", 0, 0, 20, 1, origin, TShipType::CL, 4000);

@@ -24,7 +24,7 @@ namespace {
 class DetachTest : public ::testing::Test, public tarnwake::testing::TTestWorld {
 protected:
     DetachTest() {
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         // No roll of the line shuffling or of the chances passes.
         world.UseGenerator(
             std::make_unique<core::TScriptedRandom>(core::TScriptedRandom::Repeating({99})));
@@ -34,13 +34,13 @@ protected:
     // knots `astern` yards behind her; both start in it.
     TDivision& Line(int speed, int followerSpeed, double astern) {
         TDivision& d = AddDivision("BS", 0, 0, speed, 0);
-        tarnwake::testing::TTestShipSpec spec;
-        spec.Name = "Lead";
-        spec.Speed = speed;
-        AddShip(d, spec, origin);
-        spec.Name = "Slow";
-        spec.DesignSpeed = followerSpeed;
-        AddShip(d, spec, At(180, astern));
+        tarnwake::testing::TTestShipSetup setup;
+        setup.Name = "Lead";
+        setup.Speed = speed;
+        AddShip(d, setup, origin);
+        setup.Name = "Slow";
+        setup.DesignSpeed = followerSpeed;
+        AddShip(d, setup, At(180, astern));
         for (TFightingShip* s : d.Ships) {
             s->InitialDivision = &d;
         }
@@ -69,7 +69,7 @@ TEST_F(DetachTest, AStragglerFarBehindIsDetachedByTheComputer) {
     // 20 knots at most in a division ordered 23: more than 8000 yards behind she goes.
     for (const double astern : {8000.0, 8001.0}) {
         world.Clear();
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         TDivision& line = Line(23, 20, astern);
         line.AIControl = true;
         engine::CheckDetach(world, line);
@@ -166,7 +166,7 @@ TEST_F(DetachTest, ADetachedShipRejoinsHerDivisionWhenCloseAfterHerDelay) {
     const TCase cases[] = {{2900.0, 15, false}, {2900.0, 0, true}, {3100.0, 0, false}};
     for (const TCase& c : cases) {
         world.Clear();
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         TDivision& line = Line(15, 21, 600.0);
         TDivision* detached = engine::DetachShip(world, line, nullptr);
         TFightingShip& slow = *detached->Flagship();

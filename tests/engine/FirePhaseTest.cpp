@@ -37,20 +37,21 @@ protected:
         six.RateOfFire = 5.0F;
         six.MaxRange = 12;
         world.WeaponTables.SetRow(6, six);
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
     }
 
     // A division of big-gun ships in line ahead, 500 yards apart, steering north from `at`.
     TDivision& Line(const std::string& name, int side, int ships, map::TGeoPos at,
                     TShipType type = TShipType::BB) {
-        TDivision& d = world.AddDivision(std::make_unique<TDivision>(name, side));
+        TDivision& d = world.AddDivision(
+            std::make_unique<TDivision>(name, static_cast<tarnwake::core::TSideId>(side)));
         for (int i = 0; i < ships; ++i) {
-            tarnwake::testing::TTestShipSpec spec;
-            spec.Name = name + " " + std::to_string(i + 1);
-            spec.Side = side;
-            spec.Type = type;
-            spec.Speed = 15;
-            TFightingShip& s = AddShip(d, spec, map::MovePoint(at, 180, 500.0 * i));
+            tarnwake::testing::TTestShipSetup setup;
+            setup.Name = name + " " + std::to_string(i + 1);
+            setup.Side = side;
+            setup.Type = type;
+            setup.Speed = 15;
+            TFightingShip& s = AddShip(d, setup, map::MovePoint(at, 180, 500.0 * i));
             s.Calibre = {0, 12, 6, 0};
             s.FireControl = 3;
             s.SecNo = 12;

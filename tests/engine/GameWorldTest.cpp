@@ -196,7 +196,8 @@ TEST_F(ClockFixture, AutosaveEveryHourOrNever) {
 TEST_F(ClockFixture, RemovingAShipClearsEveryReferenceToIt) {
     lion->CurrentTarget = seydlitz;
     lion->Sighted.push_back(seydlitz);
-    auto& force = world.AddForce(std::make_unique<combat::TForce>("I SG", 1));
+    auto& force =
+        world.AddForce(std::make_unique<combat::TForce>("I SG", tarnwake::core::sideSecond));
     TDivision* german = world.Divisions[1].get();
     german->Force = &force;
     force.Divisions.push_back(german);

@@ -23,7 +23,7 @@ namespace {
 class Hazards : public tarnwake::testing::WorldFixture {
 protected:
     Hazards() {
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         destroyer = Ship("Lurcher", 0, TShipType::DD, 1000, 1200, origin, 0, 15);
         destroyer->PlayerCommanded = true;
         destroyer->IdentifiedType = "DD";
@@ -171,7 +171,7 @@ TEST_F(Hazards, AMineStrikeInAnEnemyFieldMakesItKnownAndTheShipSteersClear) {
     // A thick field of the enemy's round the destroyer at 30 knots: she meets a mine (density
     // 1000 of 250) and it strikes (42 of 40), whatever the rolls.
     campaign::TMinefield& field =
-        engine::LaySubMineField(world, origin, 1, 0, 1000, "Minefield laid by UC 5");
+        engine::LaySubMineField(world, origin, core::sideSecond, 0, 1000, "Minefield laid by UC 5");
     field.PlayerLaid = false; // laid before the battle: not met astern as well
     destroyer->CurrentSpeed = 30;
     EXPECT_FALSE(engine::MinefieldBlocks(world, origin, destroyer)); // not known to her side
@@ -208,7 +208,7 @@ TEST_F(Hazards, AMineStrikeInAnEnemyFieldMakesItKnownAndTheShipSteersClear) {
 }
 
 TEST_F(Hazards, AMarkerHoldsNoMines) {
-    engine::LaySubMineField(world, origin, 1, 7, 0, "Suspected enemy minefield");
+    engine::LaySubMineField(world, origin, core::sideSecond, 7, 0, "Suspected enemy minefield");
     // Only the drifting-mine roll is drawn.
     Script({5});
     engine::CheckMineStrike(world, *destroyer);
@@ -217,8 +217,8 @@ TEST_F(Hazards, AMarkerHoldsNoMines) {
 }
 
 TEST_F(Hazards, DriftingMinesFromTheSecondYearOfTheWar) {
-    engine::LaySubMineField(world, At(0, 50000), 1, 0, 10, "Minefield laid by UC 5").PlayerLaid =
-        false;
+    engine::LaySubMineField(world, At(0, 50000), core::sideSecond, 0, 10, "Minefield laid by UC 5")
+        .PlayerLaid = false;
     // 1914: no mine adrift yet, however the rolls fall.
     world.Clock = core::EncodeDateTime(1914, 8, 28, 7, 0);
     Script({1, 0});

@@ -207,15 +207,16 @@ TEST_F(Movement, SameSeedSameBattle) {
         w.Chart.SetLandLayer(1, &land);
         for (int side = 0; side < 2; ++side) {
             for (int k = 0; k < 3; ++k) {
-                auto& d = w.AddDivision(std::make_unique<TDivision>(
-                    "D" + std::to_string(side) + std::to_string(k), side));
+                auto& d = w.AddDivision(
+                    std::make_unique<TDivision>("D" + std::to_string(side) + std::to_string(k),
+                                                static_cast<tarnwake::core::TSideId>(side)));
                 d.Course = side == 0 ? 45 : 225;
                 d.Speed = 18 + k;
                 d.Formation = k == 2 ? combat::formSearchLine : combat::formLineAhead;
                 for (int i = 0; i < 4; ++i) {
                     auto s = std::make_unique<TFightingShip>();
                     s->Name = d.DivisionName + "-" + std::to_string(i);
-                    s->Side = side;
+                    s->Side = static_cast<core::TSideId>(side);
                     s->Displacement = 5000 + 5000 * k;
                     s->Speed = 25;
                     s->ApplyDesignState();

@@ -37,7 +37,7 @@ constexpr int kKindAny = 13;
 
 class ObjectivesTest : public tarnwake::testing::WorldFixture {
 protected:
-    ObjectivesTest() { world.PlayerSide = 0; }
+    ObjectivesTest() { world.PlayerSide = core::sideFirst; }
 
     core::TScriptedRandom& Script(std::vector<int> rolls) {
         auto scripted = std::make_unique<core::TScriptedRandom>(std::move(rolls));
@@ -50,7 +50,7 @@ protected:
                                    map::TGeoPos location = {}, bool endGame = false) {
         auto& layer = world.Chart.FindOrCreateLayer("ObjectiveLayer");
         auto& o = world.AddObjective(std::make_unique<TObjectiveCondition>(&layer));
-        o.Side = side;
+        o.Side = static_cast<core::TSideId>(side);
         o.Goal = goal;
         o.ShipType = kind;
         o.Number = number;
@@ -70,7 +70,8 @@ protected:
     }
 
     combat::TForce& ForceOf(TObjectiveCondition& objective, int mission) {
-        auto& force = world.AddForce(std::make_unique<combat::TForce>("Scouting Force", 0));
+        auto& force = world.AddForce(
+            std::make_unique<combat::TForce>("Scouting Force", tarnwake::core::sideFirst));
         force.Mission = mission;
         objective.Force = &force;
         return force;
@@ -174,7 +175,7 @@ TEST_F(ObjectivesTest, AMinefieldLaidWithin8000YardsDoesTheObjective) {
         TObjectiveCondition& lay = Objective(0, engine::goalLayMinefield, kKindAny, 1, spot);
         auto& layer = world.Chart.FindOrCreateLayer("MineLayer0");
         auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>(&layer));
-        field.Side = 0;
+        field.Side = core::sideFirst;
         field.Density = campaign::kLaidMinefieldDensity;
         field.Marker->AddPoint(0, map::MovePoint(spot, 0, yards));
         field.Marker->AddPoint(0, map::MovePoint(spot, 0, yards - 5000));
@@ -254,7 +255,7 @@ TEST_F(ObjectivesTest, AnObjectiveWonLetsACautiousForceWithdraw) {
     }
     // Only a watcher is told.
     EXPECT_TRUE(messages.Shown().empty());
-    world.PlayerSide = engine::kWatchingSide;
+    world.PlayerSide = core::sideWatching;
     TObjectiveCondition& watched = Objective(0, engine::goalSink, kKindCA, 1);
     ForceOf(watched, 1);
     EXPECT_TRUE(engine::CheckObjective(world, watched));
@@ -276,7 +277,7 @@ TEST_F(ObjectivesTest, AnObjectiveThatEndsTheGameEndsItWonOrLost) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         world.Clear();
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         world.Campaign = c.campaign;
         messages.Clear();
         const int goal = c.lost ? engine::goalLoseNoMore : engine::goalSink;
@@ -364,7 +365,7 @@ TEST_F(ObjectivesTest, ThePlacesToSearchAreMarkedSearchedOnArrival) {
     world.Sides[0].ImportantEnemyPosition = At(0, 3999);
     world.Sides[1].ImportantEnemyPosition = At(0, 3999); // the other side's: not searched here
     auto report = std::make_unique<engine::TReport>(ShipLayer());
-    report->Side = 0;
+    report->Side = core::sideFirst;
     report->ReportedPosition = At(180, 4999);
     report->Composition[engine::rkBC] = 1;
     engine::TReport& near = world.AddReport(std::move(report), false);
@@ -430,11 +431,12 @@ TEST_F(ObjectivesTest, AScoutingDivisionGathersOnTheShipThatFoundTheEnemy) {
 }
 
 TEST_F(ObjectivesTest, AForceUnderOrdersToWithdrawTakesASightingAsItsSignalToGo) {
-    world.PlayerSide = engine::kWatchingSide;
+    world.PlayerSide = core::sideWatching;
     TDivision& line = AddDivision("Search line", 1, 90, 25, 2, origin, TShipType::CL);
     line.AIControl = true;
     line.Formation = combat::formLineAbreast;
-    auto& force = world.AddForce(std::make_unique<combat::TForce>("Raiders", 1));
+    auto& force =
+        world.AddForce(std::make_unique<combat::TForce>("Raiders", tarnwake::core::sideSecond));
     force.Mission = 2;
     force.WithdrawalLevel = 3;
     line.Force = &force;

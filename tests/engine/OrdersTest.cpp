@@ -16,14 +16,15 @@ namespace {
 // The player commands side 0: a light cruiser squadron and a destroyer flotilla of one force,
 // a battle squadron, and the enemy's battle cruisers.
 struct OrdersFixture : ::testing::Test, tarnwake::testing::TTestWorld {
-    combat::TForce& force = world.AddForce(std::make_unique<combat::TForce>("Grand Fleet", 0));
+    combat::TForce& force =
+        world.AddForce(std::make_unique<combat::TForce>("Grand Fleet", tarnwake::core::sideFirst));
     TDivision& cruisers = InForce(AddDivision("2nd LCS", 0, 90, 15, 3, {}, TShipType::CL, 5000));
     TDivision& destroyers =
         InForce(AddDivision("4th Flotilla", 0, 90, 15, 4, At(180, 3000), TShipType::DD, 1000));
     TDivision& battleships = AddDivision("2nd BS", 0, 90, 15, 4, At(270, 5000));
     TDivision& enemy = AddDivision("I SG", 1, 270, 20, 2, At(90, 20000), TShipType::BC);
 
-    OrdersFixture() { world.PlayerSide = 0; }
+    OrdersFixture() { world.PlayerSide = core::sideFirst; }
 
     TDivision& InForce(TDivision& d) {
         d.Force = &force;
@@ -108,7 +109,7 @@ TEST_F(OrdersFixture, RefusedOrdersChangeNothingAndAreNotJournaled) {
     }
     EXPECT_TRUE(world.Journal.Entries().empty());
     // A watcher gives no orders at all.
-    world.PlayerSide = engine::kWatchingSide;
+    world.PlayerSide = core::sideWatching;
     EXPECT_EQ(engine::kUnderAIControl, IssueOrder(world, course(For(cruisers), 10)).Refusal);
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 class RescueTest : public ::testing::Test, public tarnwake::testing::TTestWorld {
 protected:
-    RescueTest() { world.PlayerSide = 0; }
+    RescueTest() { world.PlayerSide = core::sideFirst; }
 
     void Script(std::vector<int> rolls) {
         auto scripted = std::make_unique<core::TScriptedRandom>(std::move(rolls));
@@ -43,7 +43,8 @@ protected:
 
     // Destroyers of a force: the player's, or one the computer commands.
     TDivision& Destroyers(const std::string& name, int ships, bool player) {
-        auto& force = world.AddForce(std::make_unique<combat::TForce>(name + " force", 0));
+        auto& force = world.AddForce(
+            std::make_unique<combat::TForce>(name + " force", tarnwake::core::sideFirst));
         force.PlayerSteered = player;
         force.ComputerCommanded = !player;
         TDivision& d = AddDivision(name, 0, 0, 0, ships, origin, TShipType::DD, 900);

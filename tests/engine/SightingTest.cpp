@@ -203,7 +203,7 @@ TEST_F(SightingTest, TheChartShowsOnlyWhatThePlayerHasSeen) {
     EXPECT_TRUE(world.Divisions[1]->FlagMarker == nullptr ||
                 world.Divisions[1]->FlagMarker->Hidden());
 
-    world.PlayerSide = engine::kWatchingSide;
+    world.PlayerSide = core::sideWatching;
     engine::RefreshShipMarkers(world);
     EXPECT_FALSE(far.Marker->Hidden());
 }

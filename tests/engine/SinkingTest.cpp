@@ -22,11 +22,12 @@ namespace {
 
 class SinkingTest : public ::testing::Test, public tarnwake::testing::TTestWorld {
 protected:
-    SinkingTest() { world.PlayerSide = 0; }
+    SinkingTest() { world.PlayerSide = core::sideFirst; }
 
     // A force of the player's with a division of `ships` battleships steaming north.
     TDivision& PlayerDivision(const std::string& name, int ships) {
-        auto& force = world.AddForce(std::make_unique<combat::TForce>("Grand Fleet", 0));
+        auto& force = world.AddForce(
+            std::make_unique<combat::TForce>("Grand Fleet", tarnwake::core::sideFirst));
         force.PlayerSteered = true;
         TDivision& d = AddDivision(name, 0, 0, 12, ships);
         d.Force = &force;

@@ -36,7 +36,7 @@ TFightingTorpedoMount Mount(char pos, int tubes, int reloads = 0) {
 class Torpedoes : public tarnwake::testing::WorldFixture {
 protected:
     Torpedoes() {
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         world.Preferences.RealismSetting = engine::kRealismCaptain;
         destroyer = AddDivision("Laforey", 0, 0, 20, 1, origin, TShipType::DD, 1000).Flagship();
         // Starboard swivel mount of two tubes, and a bow tube below the waterline.
@@ -85,8 +85,8 @@ TEST_F(Torpedoes, TheDangerRadiusGrowsWithTheHullAndTheGameSpeed) {
 }
 
 TEST_F(Torpedoes, ATorpedoRunsToAStoppedShipAndHitsHer) {
-    cruiser->Side = 0; // the player's own ship, hit by the enemy
-    destroyer->Side = 1;
+    cruiser->Side = core::sideFirst; // the player's own ship, hit by the enemy
+    destroyer->Side = core::sideSecond;
     destroyer->PlayerCommanded = false;
     // A single tube aimed straight at her: a stopped target needs no lead.
     destroyer->TorpedoMounts = {Mount('I', 1)};

@@ -170,7 +170,8 @@ TEST_F(WeatherTest, WeatherDamageToADestroyerIsReportedAndRaisesWithdrawal) {
     ship.MaxFloatPoints = 100;
     ship.CurrentFloatPoints = 100;
     ship.CurrentSuperstructurePoints = 300;
-    combat::TForce& force = world.AddForce(std::make_unique<combat::TForce>("Flotilla", 0));
+    combat::TForce& force =
+        world.AddForce(std::make_unique<combat::TForce>("Flotilla", tarnwake::core::sideFirst));
     world.Divisions.front()->Force = &force;
     // Heavy seas (0); no water (the ship is sound); damage (0 < 3); the player's ship at 15
     // knots; 120 superstructure points; flotation holds (299); flooding (0 < 36).

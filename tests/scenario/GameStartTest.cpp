@@ -89,7 +89,7 @@ class AIControl : public GameStart,
 TEST_P(AIControl, ThePreferenceDecidesForThePlayersSubordinates) {
     world->Sides[0].ComputerCommanded = false;
     world->Sides[1].ComputerCommanded = true;
-    world->PlayerSide = 0;
+    world->PlayerSide = core::sideFirst;
     world->Preferences.InitialAIControl = GetParam().first;
     Load(Header() + Division(0, "Battle fleet", 0, "Force=0", Ship(0, "Iron Duke", "Iron Duke")) +
          Division(1, "Battleships", 0, "Force=0\nRole=1\nLeadDiv=Battle fleet\nAIControl=1",
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameStart, AForceTheComputerSteersOnThePlayersSideCommandsItsDivisions) {
     world->Sides[0].ComputerCommanded = false;
-    world->PlayerSide = 0;
+    world->PlayerSide = core::sideFirst;
     Load(Header() +
          "[Force2]\nName=Harwich Force\nSide=0\nObjective=40000E 560000N\nAIControl=1\n" +
          Division(0, "Light cruisers", 0, "Force=2\nCourse=90", Ship(0, "Arethusa", "Arethusa")) +

@@ -32,7 +32,7 @@ bool BritishSeeTheGermans(const engine::TGameWorld& world) {
 } // namespace
 
 TEST(MeetingBattle, CradocFindsVonSpeeWhenTheyStartOutOfSight) {
-    TShippedGame game("Scenarios/Coronel.nsc", engine::kWatchingSide, 1);
+    TShippedGame game("Scenarios/Coronel.nsc", core::sideWatching, 1);
     // Cradock's squadron is moved out to sea, so that Good Hope starts abeam of Scharnhorst
     // well beyond sight.
     const map::TGeoPos scharnhorst = game.Ship("Scharnhorst").Position();

@@ -26,7 +26,7 @@ struct TShippedGame {
     core::TSilentSound sound;
     engine::TGameWorld world{messages, sound, core::TGameFolders(ShippedGameDir(), userDir.Path())};
 
-    // The player on `side` (engine::kWatchingSide: the computer commands both).
+    // The player on `side` (core::sideWatching: the computer commands both).
     TShippedGame(const std::string& scenario, int side, std::uint64_t seed) {
         scenario::TGameSetup setup;
         setup.ScenarioName = scenario;

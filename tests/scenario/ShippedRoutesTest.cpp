@@ -35,7 +35,7 @@ double FirstLandYards(map::TGlobe& chart, const map::TGeoPos& from, const map::T
 // out round Cape Pembroke; the Cape Pembroke peninsula lies between the anchorage and the sea
 // to the south-east. Glasgow and Bristol lay in the inner harbour, whose way out is the Narrows.
 TEST(ShippedRoutes, SturdeesSquadronSteamsOutOfPortWilliamOverOpenWater) {
-    TShippedGame game("Scenarios/Falkland Islands.nsc", engine::kWatchingSide, 1);
+    TShippedGame game("Scenarios/Falkland Islands.nsc", core::sideWatching, 1);
     map::TGlobe& chart = game.world.Chart;
     const combat::TForce* squadron = game.Division("Invincible and Inflexible").Force;
     ASSERT_NE(squadron, nullptr);

@@ -79,7 +79,7 @@ void StartTheChase(TShippedGame& game) {
 }
 
 int SunkInTheChase(std::uint64_t seed) {
-    TShippedGame game("Scenarios/Dogger Bank.nsc", engine::kWatchingSide, seed);
+    TShippedGame game("Scenarios/Dogger Bank.nsc", core::sideWatching, seed);
     StartTheChase(game);
     game.world.RunWholeMinutes(120);
     int sunk = 0;
@@ -90,7 +90,7 @@ int SunkInTheChase(std::uint64_t seed) {
 }
 
 TEST(GunneryBattle, AnHourOfTheDoggerBankChaseFillsTheGunneryLog) {
-    TShippedGame game("Scenarios/Dogger Bank.nsc", engine::kWatchingSide, 1);
+    TShippedGame game("Scenarios/Dogger Bank.nsc", core::sideWatching, 1);
     StartTheChase(game);
     game.world.RunWholeMinutes(60);
     // Main-battery salvos of both sides: the battle cruisers' 11- and 12-inch (and over) guns.

@@ -24,7 +24,7 @@ namespace tarnwake::testing {
 inline constexpr map::TGeoPos kTestOrigin{6 * 5'400'000, 56 * 5'400'000, 0};
 
 // What a test ship is made of; the rest comes from the design record's defaults.
-struct TTestShipSpec {
+struct TTestShipSetup {
     std::string Name;
     int Side = 0;
     designs::TShipType Type = designs::TShipType::BB;
@@ -37,25 +37,26 @@ struct TTestShipSpec {
     int Nation = 0;
 };
 
-// A ship built from the test ship description `spec`, on `layer` at `at`, its design state applied.
+// A ship built from the test ship description `setup`, on `layer` at `at`, its design state
+// applied.
 inline std::unique_ptr<combat::TFightingShip>
-MakeTestShip(const TTestShipSpec& spec, map::TGlobeLayer* layer, const map::TGeoPos& at) {
+MakeTestShip(const TTestShipSetup& setup, map::TGlobeLayer* layer, const map::TGeoPos& at) {
     auto ship = std::make_unique<combat::TFightingShip>();
-    ship->Name = spec.Name;
-    ship->Side = spec.Side;
-    ship->ShipType = spec.Type;
-    ship->Displacement = spec.Displacement;
-    ship->Nation = spec.Nation;
-    if (spec.Length > 0) {
-        ship->Length = spec.Length;
-        ship->Beam = spec.Beam;
+    ship->Name = setup.Name;
+    ship->Side = static_cast<core::TSideId>(setup.Side);
+    ship->ShipType = setup.Type;
+    ship->Displacement = setup.Displacement;
+    ship->Nation = setup.Nation;
+    if (setup.Length > 0) {
+        ship->Length = setup.Length;
+        ship->Beam = setup.Beam;
     }
-    ship->Speed = spec.DesignSpeed;
+    ship->Speed = setup.DesignSpeed;
     ship->ApplyDesignState();
-    ship->SetCourse(spec.Course);
-    ship->OrderedCourse = map::NormaliseCourse(spec.Course);
-    ship->CurrentSpeed = spec.Speed;
-    ship->OrderedSpeed = spec.Speed;
+    ship->SetCourse(setup.Course);
+    ship->OrderedCourse = map::NormaliseCourse(setup.Course);
+    ship->CurrentSpeed = setup.Speed;
+    ship->OrderedSpeed = setup.Speed;
     ship->PlaceOnLayer(layer);
     ship->SetPosition(at);
     return ship;
@@ -111,9 +112,9 @@ public:
     }
 
     // A ship joins a division (and the world).
-    combat::TFightingShip& AddShip(combat::TDivision& division, const TTestShipSpec& spec,
+    combat::TFightingShip& AddShip(combat::TDivision& division, const TTestShipSetup& setup,
                                    const map::TGeoPos& at) {
-        combat::TFightingShip& ship = world.AddShip(MakeTestShip(spec, ShipLayer(), at));
+        combat::TFightingShip& ship = world.AddShip(MakeTestShip(setup, ShipLayer(), at));
         division.Ships.push_back(&ship);
         return ship;
     }
@@ -124,18 +125,19 @@ public:
                                    int shipCount, map::TGeoPos at = {},
                                    designs::TShipType type = designs::TShipType::BB,
                                    int displacement = 25000) {
-        auto& d = world.AddDivision(std::make_unique<combat::TDivision>(name, side));
+        auto& d = world.AddDivision(
+            std::make_unique<combat::TDivision>(name, static_cast<tarnwake::core::TSideId>(side)));
         d.Course = course;
         d.Speed = speed;
         for (int i = 0; i < shipCount; ++i) {
-            TTestShipSpec spec;
-            spec.Name = shipCount == 1 ? name : name + " " + std::to_string(i + 1);
-            spec.Side = side;
-            spec.Type = type;
-            spec.Course = course;
-            spec.Speed = speed;
-            spec.Displacement = displacement;
-            AddShip(d, spec, at.lon == 0 && at.lat == 0 ? origin : at);
+            TTestShipSetup setup;
+            setup.Name = shipCount == 1 ? name : name + " " + std::to_string(i + 1);
+            setup.Side = side;
+            setup.Type = type;
+            setup.Course = course;
+            setup.Speed = speed;
+            setup.Displacement = displacement;
+            AddShip(d, setup, at.lon == 0 && at.lat == 0 ? origin : at);
         }
         return d;
     }

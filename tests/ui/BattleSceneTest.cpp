@@ -45,7 +45,7 @@ struct TBattle {
     QColor sea;
 
     explicit TBattle(int playerSide) {
-        game.world.PlayerSide = playerSide;
+        game.world.PlayerSide = static_cast<core::TSideId>(playerSide);
         view.resize(kPicture);
         view.SetWorld(&game.world);
         view.SetCentre(game.origin);

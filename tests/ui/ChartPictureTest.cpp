@@ -73,14 +73,14 @@ struct TNorthSea : tarnwake::testing::TTestWorld {
     // A battleship of 600 by 90 feet with a plain deck (no superstructure, turrets or
     // funnels), so that its middle shows the deck colour.
     combat::TFightingShip& AddShip(const TGeoPos& at, int side, int nation, int course) {
-        tarnwake::testing::TTestShipSpec spec;
-        spec.Name = "Test " + std::to_string(world.Ships.size() + 1);
-        spec.Side = side;
-        spec.Course = course;
-        spec.Length = 600;
-        spec.Beam = 90;
-        spec.Nation = nation;
-        return world.AddShip(tarnwake::testing::MakeTestShip(spec, shipLayer, at));
+        tarnwake::testing::TTestShipSetup setup;
+        setup.Name = "Test " + std::to_string(world.Ships.size() + 1);
+        setup.Side = side;
+        setup.Course = course;
+        setup.Length = 600;
+        setup.Beam = 90;
+        setup.Nation = nation;
+        return world.AddShip(tarnwake::testing::MakeTestShip(setup, shipLayer, at));
     }
 };
 
@@ -229,14 +229,14 @@ private slots:
         view.SetWorld(&sea.world);
         view.SetCentre(at);
         QVERIFY(view.SetAltitude(2 * 90'000.0));
-        sea.world.PlayerSide = 0;
+        sea.world.PlayerSide = core::sideFirst;
         enemy.SightingLevel = 1;
         QCOMPARE(PixelAt(Paint(view), view, at), QColor(128, 128, 128));
         enemy.SightingLevel = 2;
         QCOMPARE(PixelAt(Paint(view), view, at), QColor(20, 20, 160));
         // Watching the computer fight both sides, the player sees every ship as it is.
         enemy.SightingLevel = 0;
-        sea.world.PlayerSide = 2;
+        sea.world.PlayerSide = core::sideWatching;
         QCOMPARE(PixelAt(Paint(view), view, at), QColor(20, 20, 160));
     }
 
@@ -312,10 +312,10 @@ private slots:
         QVERIFY(sea.loaded);
         const TGeoPos at = Degrees(3.5, 56.5);
         combat::TFightingShip& ship = sea.AddShip(at, 0, 0, 0);
-        combat::TDivision& division =
-            sea.world.AddDivision(std::make_unique<combat::TDivision>("1st BS", 0));
+        combat::TDivision& division = sea.world.AddDivision(
+            std::make_unique<combat::TDivision>("1st BS", tarnwake::core::sideFirst));
         division.Ships.push_back(&ship);
-        sea.world.PlayerSide = 0;
+        sea.world.PlayerSide = core::sideFirst;
         TChartView view;
         view.resize(kPicture);
         view.SetWorld(&sea.world);
@@ -388,7 +388,7 @@ private slots:
         }
         colours.ApplyToDD = applyToDD;
         combat::TFightingShip ship;
-        ship.Side = side;
+        ship.Side = static_cast<core::TSideId>(side);
         ship.SightingLevel = sightingLevel;
         ship.ShipType = static_cast<designs::TShipType>(type);
         ship.Nation = nation;
@@ -412,8 +412,10 @@ private slots:
     void shipsAndDivisionFlagsArePicked() {
         TNorthSea sea;
         QVERIFY(sea.loaded);
-        auto& first = sea.world.AddDivision(std::make_unique<combat::TDivision>("1st BS", 0));
-        auto& second = sea.world.AddDivision(std::make_unique<combat::TDivision>("I. SG", 1));
+        auto& first = sea.world.AddDivision(
+            std::make_unique<combat::TDivision>("1st BS", tarnwake::core::sideFirst));
+        auto& second = sea.world.AddDivision(
+            std::make_unique<combat::TDivision>("I. SG", tarnwake::core::sideSecond));
         combat::TFightingShip& flagship = sea.AddShip(Degrees(3.5, 56.5), 0, 0, 90);
         combat::TFightingShip& astern = sea.AddShip(Degrees(3.48, 56.5), 0, 0, 90);
         combat::TFightingShip& enemy = sea.AddShip(Degrees(3.6, 56.55), 1, 1, 270);

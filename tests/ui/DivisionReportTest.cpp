@@ -47,7 +47,8 @@ struct TGame : tarnwake::testing::TTestWorld {
     explicit TGame(int year = 1916)
         : tarnwake::testing::TTestWorld(core::TGameFolders("game", "user"), 3) {
         world.Clock = core::EncodeDateTime(year, 5, 31, 14, 0);
-        force = &world.AddForce(std::make_unique<combat::TForce>("Battle Cruiser Fleet", 0));
+        force = &world.AddForce(
+            std::make_unique<combat::TForce>("Battle Cruiser Fleet", tarnwake::core::sideFirst));
         battleCruisers = &Add("1st BCS", TShipType::BC, {28, 27});
         lightCruisers = &Add("2nd LCS", TShipType::CL, {21, 25, 18});
         destroyers = &Add("13th Flotilla", TShipType::DD, {34, 34});
@@ -56,17 +57,17 @@ struct TGame : tarnwake::testing::TTestWorld {
     // A division of ships whose design speeds are `speeds`, `yards` north of the others.
     TDivision& Add(const std::string& name, TShipType type, const std::vector<int>& speeds,
                    double yards = 0, bool inForce = true) {
-        auto& d = world.AddDivision(std::make_unique<TDivision>(name, 0));
+        auto& d = world.AddDivision(std::make_unique<TDivision>(name, tarnwake::core::sideFirst));
         d.Course = 90;
         d.Speed = 15;
         for (int speed : speeds) {
-            tarnwake::testing::TTestShipSpec spec;
-            spec.Name = name + " " + std::to_string(d.Ships.size() + 1);
-            spec.Type = type;
-            spec.Displacement = type == TShipType::DD ? 1000 : 20000;
-            spec.DesignSpeed = speed;
-            spec.Speed = 15;
-            AddShip(d, spec, map::MovePoint(origin, 0, yards));
+            tarnwake::testing::TTestShipSetup setup;
+            setup.Name = name + " " + std::to_string(d.Ships.size() + 1);
+            setup.Type = type;
+            setup.Displacement = type == TShipType::DD ? 1000 : 20000;
+            setup.DesignSpeed = speed;
+            setup.Speed = 15;
+            AddShip(d, setup, map::MovePoint(origin, 0, yards));
         }
         if (inForce) {
             d.Force = force;
@@ -470,7 +471,7 @@ private slots:
         first.TorpedoHits = 4;
         first.CurrentEndurance = first.MaxEndurance / 4;
         TFightingShip& enemy = *game.Add("Enemy", TShipType::BC, {26}, 12'000, false).Ships[0];
-        enemy.Side = 1;
+        enemy.Side = core::sideSecond;
         enemy.SightingLevel = combat::kTypeIdentified;
         enemy.IdentifiedType = "BC";
         first.CurrentTarget = &enemy;

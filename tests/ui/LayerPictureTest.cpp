@@ -42,9 +42,9 @@ struct TTracks : tarnwake::testing::TTestWorld {
         british = &Track(0, 0, {{0, 0}, {45, 4000}, {90, 8000}, {60, 14000}});
         german = &Track(1, 3, {{200, 9000}, {160, 11000}, {120, 9000}, {100, 12000}});
         german->SetSelected(true);
-        tarnwake::testing::TTestShipSpec spec;
-        spec.Name = "Test 1";
-        ship = &world.AddShip(tarnwake::testing::MakeTestShip(spec, layer, At(300, 5000)));
+        tarnwake::testing::TTestShipSetup setup;
+        setup.Name = "Test 1";
+        ship = &world.AddShip(tarnwake::testing::MakeTestShip(setup, layer, At(300, 5000)));
     }
 
     struct TBearing {

@@ -39,7 +39,7 @@ struct TGame : tarnwake::testing::TTestWorld {
     TdlgTorpedoTarget dialog{world, messages};
 
     TGame() {
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         world.Preferences.RealismSetting = engine::kRealismCaptain;
         destroyer = AddDivision("Laforey", 0, 0, 20, 1, origin, TShipType::DD, 1000).Flagship();
         destroyer->TorpedoMounts = {Mount('A', 1), Mount('I', 2), Mount('Y', 0)};

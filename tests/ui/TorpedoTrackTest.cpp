@@ -51,7 +51,7 @@ private slots:
     void onlyTheFiringSideSeesItsTorpedoesRun() {
         tarnwake::testing::TTestWorld game;
         engine::TGameWorld& world = game.world;
-        world.PlayerSide = 0;
+        world.PlayerSide = core::sideFirst;
         TFightingShip* own =
             game.AddDivision("Laforey", 0, 0, 20, 1, game.At(180, 3000), TShipType::DD, 1000)
                 .Flagship();
