@@ -1,0 +1,315 @@
+#include "ui/OrderOfBattle.h"
+
+#include "combat/Division.h"
+#include "combat/FightingShip.h"
+#include "combat/Force.h"
+#include "core/Messages.h"
+#include "engine/Detach.h"
+#include "engine/GameWorld.h"
+#include "ui/GameSession.h"
+#include "ui/Pictures.h"
+
+#include <QInputDialog>
+#include <QMenu>
+#include <QTreeWidgetItemIterator>
+
+namespace tarnwake::ui {
+
+namespace {
+
+// The flag beside a force's name.
+constexpr int kTreeFlagHeight = 12;
+
+// What a tree node stands for, and the id of the force, division or ship: together they name
+// the thing whatever its node shows.
+enum TNodeKind { nkForce = 1, nkDivision = 2, nkShip = 3 };
+constexpr int kKindRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole + 1;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool IsNode(const QTreeWidgetItem* node, TNodeKind kind, int id) {
+    return node->data(0, kKindRole).toInt() == kind && node->data(0, kIdRole).toInt() == id;
+}
+
+} // namespace
+
+TOrderOfBattle::TOrderOfBattle(TGameSession& session, QWidget* parent)
+    : QTreeWidget(parent), session_(session) {
+    setObjectName("obTree");
+    setHeaderHidden(true);
+    setIconSize(QSize(2 * kTreeFlagHeight, kTreeFlagHeight)); // ensigns are 1:2 at most
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    menu_ = new QMenu(this);
+    for (const char* entry : {"Status...", "Center map", "Set target...", "Detach", "Find ship...",
+                              "Find subordinates..."}) {
+        QAction* action = menu_->addAction(entry);
+        action->setObjectName(entry);
+        connect(action, &QAction::triggered, this, [this, entry] { TreeCommand(entry); });
+    }
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QTreeWidgetItem* item = itemAt(at)) {
+            setCurrentItem(item);
+            menu_->popup(viewport()->mapToGlobal(at));
+        }
+    });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &TOrderOfBattle::OnSelection);
+}
+
+void TOrderOfBattle::Update() {
+    const QSignalBlocker blocker(this);
+    clear();
+    const engine::TGameWorld* world = session_.World();
+    if (world == nullptr) {
+        return;
+    }
+    for (const auto& force : world->Forces) {
+        if (world->PlayerSide != 2 && force->Side != world->PlayerSide) {
+            continue;
+        }
+        auto* forceItem = new QTreeWidgetItem(this, {Q(force->Name)});
+        if (force->Side == 0 || force->Side == 1) {
+            forceItem->setIcon(
+                0, FlagPicture(world->Folders(),
+                               world->Sides[static_cast<std::size_t>(force->Side)].FlagFile,
+                               kTreeFlagHeight));
+        }
+        forceItem->setData(0, kKindRole, nkForce);
+        forceItem->setData(0, kIdRole, force->Id.Value);
+        for (combat::TDivision* division : force->Divisions) {
+            auto* divisionItem = new QTreeWidgetItem(forceItem, {Q(division->TreeText())});
+            divisionItem->setData(0, kKindRole, nkDivision);
+            divisionItem->setData(0, kIdRole, division->Id.Value);
+            for (combat::TFightingShip* ship : division->Ships) {
+                auto* shipItem = new QTreeWidgetItem(divisionItem, {Q(ship->Name)});
+                shipItem->setData(0, kKindRole, nkShip);
+                shipItem->setData(0, kIdRole, ship->Id.Value);
+            }
+            if (division == session_.SelectedDivision()) {
+                divisionItem->setSelected(true);
+            }
+        }
+        forceItem->setExpanded(true);
+    }
+}
+
+void TOrderOfBattle::ShowSelected(const combat::TDivision* division) {
+    const QSignalBlocker blocker(this);
+    clearSelection();
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        QTreeWidgetItem* item = *it;
+        if (division != nullptr && IsNode(item, nkDivision, division->Id.Value)) {
+            item->setSelected(true);
+            setCurrentItem(item);
+            scrollToItem(item);
+            break;
+        }
+    }
+}
+
+bool TOrderOfBattle::ChooseShip(const combat::TFightingShip* ship) {
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        QTreeWidgetItem* item = *it;
+        if (IsNode(item, nkShip, ship->Id.Value)) {
+            clearSelection();
+            item->setSelected(true);
+            setCurrentItem(item);
+            scrollToItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TOrderOfBattle::RefreshDivisionNode(const combat::TDivision* division) {
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        if (division != nullptr && IsNode(*it, nkDivision, division->Id.Value)) {
+            (*it)->setText(0, Q(division->TreeText()));
+            return;
+        }
+    }
+}
+
+combat::TFightingShip* TOrderOfBattle::ShipOfItem(const QTreeWidgetItem* item) const {
+    const engine::TGameWorld* world = session_.World();
+    return world != nullptr && item != nullptr
+               ? world->FindShip(combat::TShipId(item->data(0, kIdRole).toInt()))
+               : nullptr;
+}
+
+combat::TDivision* TOrderOfBattle::DivisionOfItem(const QTreeWidgetItem* item) const {
+    const engine::TGameWorld* world = session_.World();
+    return world != nullptr && item != nullptr
+               ? world->FindDivision(combat::TDivisionId(item->data(0, kIdRole).toInt()))
+               : nullptr;
+}
+
+void TOrderOfBattle::OnSelection() {
+    const auto items = selectedItems();
+    if (items.isEmpty()) {
+        return;
+    }
+    QTreeWidgetItem* item = items.front();
+    const int kind = item->data(0, kKindRole).toInt();
+    combat::TFightingShip* ship = nullptr;
+    if (kind == nkShip) {
+        ship = ShipOfItem(item);
+        item = item->parent();
+    } else if (kind != nkDivision) {
+        return;
+    }
+    emit chosen(DivisionOfItem(item), ship);
+}
+
+// ---- The popup menu -------------------------------------------------------------------------
+
+QTreeWidgetItem* TOrderOfBattle::CurrentTreeItem() const {
+    QTreeWidgetItem* item = currentItem();
+    if (item == nullptr) {
+        const auto selected = selectedItems();
+        item = selected.isEmpty() ? nullptr : selected.front();
+    }
+    return item;
+}
+
+void TOrderOfBattle::TreeCommand(const QString& entry) {
+    if (entry == "Find ship...") {
+        FindShip();
+        return;
+    }
+    if (entry == "Find subordinates...") {
+        FindSubordinates();
+        return;
+    }
+    engine::TGameWorld* world = session_.World();
+    QTreeWidgetItem* item = CurrentTreeItem();
+    if (item == nullptr || world == nullptr) {
+        return;
+    }
+    const int kind = item->data(0, kKindRole).toInt();
+    combat::TFightingShip* ship = kind == nkShip ? ShipOfItem(item) : nullptr;
+    combat::TDivision* division = kind == nkDivision ? DivisionOfItem(item) : nullptr;
+    core::IMessages& messages = session_.Messages();
+    // A watcher leaves every division to the computer, yet may look at all of them.
+    const bool watching = world->PlayerSide == 2;
+    if (entry == "Status...") {
+        if (ship != nullptr) {
+            const combat::TDivision* own = world->DivisionOfShip(ship);
+            if (!watching && own != nullptr && own->AIControl) {
+                messages.Inform("Ship is under AI control!");
+                return;
+            }
+            emit statusRequested(ship);
+        } else if (division != nullptr) {
+            if (!watching && division->AIControl) {
+                messages.Inform("Division is under AI control!");
+                return;
+            }
+            emit ordersRequested(division);
+        }
+    } else if (entry == "Center map") {
+        const combat::TFightingShip* at = ship != nullptr       ? ship
+                                          : division != nullptr ? division->Flagship()
+                                                                : nullptr;
+        if (at != nullptr && at->Marker) {
+            emit centreRequested(at->Position());
+        }
+    } else if (entry == "Detach") {
+        DetachShip(ship);
+    } else if (entry == "Set target...") {
+        if (world->Preferences.RealismSetting != engine::kRealismCaptain) {
+            if (ship != nullptr) {
+                messages.Inform("No manual targeting for ships on this setting!");
+            } else if (division != nullptr) {
+                messages.Inform("No manual targeting on this setting!");
+            }
+        }
+    }
+}
+
+void TOrderOfBattle::DetachShip(combat::TFightingShip* ship) {
+    engine::TGameWorld* world = session_.World();
+    if (ship == nullptr || world == nullptr) {
+        return;
+    }
+    core::IMessages& messages = session_.Messages();
+    if (world->PlayerSide == engine::kWatchingSide || ship->Side != world->PlayerSide) {
+        messages.Inform("Ship is under AI control!");
+        return;
+    }
+    if (const std::string refusal = engine::DetachRefusal(*world, *ship); !refusal.empty()) {
+        messages.Inform(refusal);
+        return;
+    }
+    if (!messages.ConfirmYesNo("Do you want to detach " + ship->Name +
+                               " and send her home to closest friendly base?")) {
+        return;
+    }
+    if (session_.Order(engine::TDetachOrder{ship->Id})) {
+        Update();
+        emit shipDetached();
+    }
+}
+
+std::vector<combat::TDivision*> TOrderOfBattle::Subordinates(const combat::TDivision* division) {
+    std::vector<combat::TDivision*> result;
+    if (division == nullptr || division->Force == nullptr) {
+        return result;
+    }
+    for (combat::TDivision* other : division->Force->Divisions) {
+        if (other != division) {
+            result.push_back(other);
+        }
+    }
+    return result;
+}
+
+void TOrderOfBattle::FindSubordinates() {
+    if (!session_.RequireDivision()) {
+        return;
+    }
+    const std::vector<combat::TDivision*> others = Subordinates(session_.SelectedDivision());
+    if (others.empty()) {
+        return;
+    }
+    QStringList names;
+    for (const combat::TDivision* d : others) {
+        names << Q(d->DivisionName);
+    }
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(this, "Find subordinates", "Division", names, 0, false, &ok);
+    const auto index = names.indexOf(chosen);
+    if (ok && index >= 0) {
+        emit divisionSought(others[static_cast<std::size_t>(index)]);
+    }
+}
+
+void TOrderOfBattle::FindShip() {
+    if (session_.World() == nullptr) {
+        return;
+    }
+    const auto entry =
+        session_.Messages().InputBox("Find ship", "Enter ship name or part of ship name", "");
+    if (!entry) {
+        return;
+    }
+    const QString wanted = Q(*entry).toUpper();
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        QTreeWidgetItem* item = *it;
+        if (item->data(0, kKindRole).toInt() == nkShip &&
+            item->text(0).toUpper().contains(wanted)) {
+            clearSelection();
+            item->setSelected(true);
+            setCurrentItem(item);
+            scrollToItem(item);
+            setFocus();
+            return;
+        }
+    }
+    session_.Messages().Inform(*entry + " not found!");
+}
+
+} // namespace tarnwake::ui
