@@ -1,39 +1,35 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
-
-class QKeyEvent;
+#include <functional>
+#include <initializer_list>
 
 namespace tarnwake::ui {
 
 class TClockBar;
-class TOrdersPanel;
 class TfrmMain;
 
-// The game's keys (the clock, the zoom, the game speed): they act wherever the focus is in the
-// main window and give the focus back to the chart; the course and speed boxes keep their
-// digits and editing keys, take Enter as confirming and Escape as leaving them unchanged.
+// The game's keys: the clock, the zoom, the game speed, all the player's ships and the end of
+// the game, as the table in the constructor says. Each is a shortcut of the main window, which
+// a text box with the focus keeps for itself (TextBoxKeepsKey), so they act wherever no text
+// box has the focus; each gives the focus to the chart.
 class TKeyMap : public QObject {
     Q_OBJECT
 public:
-    // Watches every key pressed in the application, as the window's focused widget gets it.
-    TKeyMap(TfrmMain& window, TClockBar& clock, TOrdersPanel& orders);
-
-    // A key pressed anywhere in the window; answers whether the key was used here.
-    bool HandleKey(const QKeyEvent& event);
-    // Whether a key is one of the game's keys.
-    static bool IsGameKey(int key, Qt::KeyboardModifiers modifiers);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    TKeyMap(TfrmMain& window, TClockBar& clock);
 
 private:
-    // The game key's action; false when the key is not one.
-    bool GameKey(int key, Qt::KeyboardModifiers modifiers);
+    // The keys act as `act` says, with Shift or without: a keyboard that needs Shift for a
+    // digit or for + gives the key with it.
+    void Add(std::initializer_list<int> keys, const std::function<void()>& act);
+    // A key that acts only with Shift, for a command too grave for a slip of the finger.
+    void AddShifted(int key, const std::function<void()>& act);
+    void AddShortcut(const QList<QKeySequence>& keys, const std::function<void()>& act);
 
     TfrmMain& window_;
     TClockBar& clock_;
-    TOrdersPanel& orders_;
 };
 
 } // namespace tarnwake::ui

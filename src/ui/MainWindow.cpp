@@ -28,6 +28,7 @@
 #include "ui/Pictures.h"
 #include "ui/ScenarioOpener.h"
 #include "ui/ShipStatus.h"
+#include "ui/TextBox.h"
 #include "ui/ToolIcons.h"
 #include "ui/TorpedoTarget.h"
 
@@ -140,7 +141,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     auto* logPage = new QWidget;
     auto* logLayout = new QVBoxLayout(logPage);
     logLayout->setContentsMargins(0, 0, 0, 0);
-    logFilter_ = new QLineEdit;
+    logFilter_ = new TTextBox;
     logFilter_->setObjectName("logFilter");
     logFilter_->setPlaceholderText("Filter: a ship or division");
     logFilter_->setClearButtonEnabled(true);
@@ -151,6 +152,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     logLayout->addWidget(log_, 1);
     sidePanel_->addTab(logPage, "Log");
     connect(logFilter_, &QLineEdit::textChanged, this, [this] { RefreshLog(); });
+    connect(logFilter_, &TTextBox::done, this, [this] { chart_->setFocus(Qt::OtherFocusReason); });
     reports_ = new QListWidget;
     reports_->setObjectName("reports");
     sidePanel_->addTab(reports_, "Reports");
@@ -194,7 +196,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     }
 
     BuildToolBar();
-    keys_ = new TKeyMap(*this, *clock_, *orders_);
+    new TKeyMap(*this, *clock_);
     auto* gameMenu = menuBar()->addMenu("&Game");
     auto* open = gameMenu->addAction("Open scenario...");
     connect(open, &QAction::triggered, this, &TfrmMain::OpenScenarioDialog);
@@ -324,6 +326,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     RefreshRunControls();
     RefreshOrders();
     SetChartStyle(csPrintedChart);
+    // The game's keys are ready as the window opens.
+    chart_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::SetMessages(core::IMessages* messages) {
@@ -1188,6 +1192,10 @@ QTreeWidget* TfrmMain::ShipTree() const {
     return tree_;
 }
 
+QLineEdit* TfrmMain::LogFilter() const {
+    return logFilter_;
+}
+
 void TfrmMain::TreeCommand(const QString& entry) {
     tree_->TreeCommand(entry);
 }
@@ -1532,9 +1540,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    if (keys_->HandleKey(*event)) {
-        event->accept();
-        return;
+    if (event->key() == Qt::Key_Shift) {
+        // A shift-click steers: the cross shows it.
+        chart_->setCursor(Qt::CrossCursor);
     }
     QMainWindow::keyPressEvent(event);
 }

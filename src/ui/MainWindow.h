@@ -49,14 +49,15 @@ class TGameController;
 class TKeyMap;
 class TOrderOfBattle;
 class TScenarioOpener;
+class TTextBox;
 class TdlgShipStatus;
 class TdlgDivisionReport;
 class TdlgTorpedoTarget;
 
 // The main window: the chart, the toolbar with the clock's controls, the side panel with its
 // four tabs (the order of battle, the log, the reports, the objectives), the orders panel, the
-// status bar and the inset view. It owns the parts and wires them together; TKeyMap takes the
-// game's keys.
+// status bar and the inset view. It owns the parts and wires them together; the game's keys are
+// its shortcuts (TKeyMap).
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -203,7 +204,7 @@ public:
     QPushButton* CruiseButton() const { return orders_->CruiseButton(); }
     QTreeWidget* ShipTree() const;
     QTextEdit* LogView() const { return log_; }
-    QLineEdit* LogFilter() const { return logFilter_; }
+    QLineEdit* LogFilter() const;
     QTextEdit* Briefing() const { return briefing_; }
     QListWidget* ObjectiveList() const { return objectives_; }
     // The contact reports in hand, newest first; a click centres the chart on one.
@@ -280,13 +281,12 @@ private:
     // Made before the first game opens and let go of after the world is, in the destructor.
     std::unique_ptr<TScenarioOpener> opener_;
     TClockBar* clock_ = nullptr;
-    TKeyMap* keys_ = nullptr;
     TOrdersPanel* orders_ = nullptr;
     QTabWidget* sidePanel_ = nullptr;
     TOrderOfBattle* tree_ = nullptr;
     std::array<QLabel*, 2> sideFlags_{};
     QTextEdit* log_ = nullptr;
-    QLineEdit* logFilter_ = nullptr;
+    TTextBox* logFilter_ = nullptr;
     // The line of the displayed log that each row of the log view shows (the filter leaves
     // some out).
     std::vector<int> logRows_;

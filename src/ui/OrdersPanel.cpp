@@ -7,9 +7,11 @@
 #include "map/Geometry.h"
 #include "ui/ChartView.h"
 #include "ui/GameSession.h"
+#include "ui/TextBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,13 +25,43 @@ namespace {
 constexpr int kMaxOrderedSpeed = 40;
 } // namespace
 
-// ---- The course box -------------------------------------------------------------------------
+// ---- The boxes ------------------------------------------------------------------------------
 
-TCourseBox::TCourseBox(QWidget* parent) : QSpinBox(parent) {
+TOrderBox::TOrderBox(QWidget* parent) : QSpinBox(parent) {
+    setKeyboardTracking(false);
+}
+
+bool TOrderBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        TextBoxKeepsKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QSpinBox::event(event);
+}
+
+void TOrderBox::keyPressEvent(QKeyEvent* event) {
+    // Enter goes no further: the spin box would take what was typed and order it before the
+    // panel reads the boxes.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        emit confirmed();
+        return;
+    case Qt::Key_Escape:
+        event->accept();
+        emit reverted();
+        return;
+    default:
+        QSpinBox::keyPressEvent(event);
+    }
+}
+
+TCourseBox::TCourseBox(QWidget* parent) : TOrderBox(parent) {
     // One step either side of the compass so that the box can wrap.
     setRange(-1, 360);
     setWrapping(false);
-    setKeyboardTracking(false);
 }
 
 QString TCourseBox::RawText() const {
@@ -62,10 +94,9 @@ TOrdersPanel::TOrdersPanel(TGameSession& session, TChartView* chart, QWidget* pa
     courseBox_->setObjectName("courseBox");
     row->addWidget(courseBox_);
     row->addWidget(new QLabel("Speed", this));
-    speedBox_ = new QSpinBox(this);
+    speedBox_ = new TOrderBox(this);
     speedBox_->setObjectName("speedBox");
     speedBox_->setRange(0, kMaxOrderedSpeed);
-    speedBox_->setKeyboardTracking(false);
     row->addWidget(speedBox_);
     layout->addLayout(row);
     turnTogether_ = new QCheckBox("Turn together", this);
@@ -81,6 +112,14 @@ TOrdersPanel::TOrdersPanel(TGameSession& session, TChartView* chart, QWidget* pa
     }
     layout->addLayout(buttons);
 
+    for (TOrderBox* box : {static_cast<TOrderBox*>(courseBox_), speedBox_}) {
+        connect(box, &TOrderBox::confirmed, this, [this] {
+            if (CommitOrderBoxes()) {
+                LeaveOrderBoxes();
+            }
+        });
+        connect(box, &TOrderBox::reverted, this, &TOrdersPanel::LeaveOrderBoxes);
+    }
     connect(courseBox_, &QSpinBox::valueChanged, this, &TOrdersPanel::CourseBoxChanged);
     connect(courseBox_, &TCourseBox::left, this, [this] {
         if (!leavingBoxes_) {
@@ -143,12 +182,6 @@ void TOrdersPanel::Refresh() {
     speedBox_->setValue(SelectedDivision()->Speed);
     turnTogether_->setChecked(SelectedDivision()->TurnTogether);
     updatingOrders_ = false;
-}
-
-bool TOrdersPanel::InOrderBox(const QWidget* widget) const {
-    return widget != nullptr &&
-           (widget == courseBox_ || widget == speedBox_ || courseBox_->isAncestorOf(widget) ||
-            speedBox_->isAncestorOf(widget));
 }
 
 void TOrdersPanel::LeaveOrderBoxes() {

@@ -15,10 +15,26 @@ namespace tarnwake::ui {
 class TChartView;
 class TGameSession;
 
+// A box of the orders panel. It is a text box: it keeps the keys typed in it. Enter confirms
+// it and Escape leaves it unchanged.
+class TOrderBox : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit TOrderBox(QWidget* parent = nullptr);
+
+signals:
+    void confirmed();
+    void reverted();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 // The course box of the orders panel: it wraps round the compass (360 is 0, below 0 is 359)
 // and lets anything be typed, so that the panel can say what is wrong with a bad entry when
 // the box is left.
-class TCourseBox : public QSpinBox {
+class TCourseBox : public TOrderBox {
     Q_OBJECT
 public:
     explicit TCourseBox(QWidget* parent = nullptr);
@@ -33,7 +49,8 @@ protected:
 };
 
 // The orders panel under the side panel: the selected division's course and speed, "Turn
-// together" and the speed buttons "Sq max", "Med" and "Cruise".
+// together" and the speed buttons "Sq max", "Med" and "Cruise". Leaving a box by Enter or
+// Escape gives the keys back to the chart.
 class TOrdersPanel : public QWidget {
     Q_OBJECT
 public:
@@ -50,11 +67,6 @@ public:
     bool CommitOrderBoxes();
     // Steers the selected division towards a point of the chart (a pixel of the chart view).
     void CourseToPixel(const QPointF& pixel);
-    // Whether a widget is the course or speed box, or a part of one.
-    bool InOrderBox(const QWidget* widget) const;
-    // Gives the focus back to the chart, the boxes showing the division's orders again
-    // without ordering what they held.
-    void LeaveOrderBoxes();
 
     TCourseBox* CourseBox() const { return courseBox_; }
     QSpinBox* SpeedBox() const { return speedBox_; }
@@ -65,19 +77,23 @@ public:
 
 private:
     combat::TDivision* SelectedDivision() const;
+    // Gives the focus back to the chart, the boxes showing the division's orders again
+    // without ordering what they held.
+    void LeaveOrderBoxes();
     void CourseBoxChanged(int value);
     void SetDivisionSpeed(int speed);
 
     TGameSession& session_;
     TChartView* chart_;
     TCourseBox* courseBox_ = nullptr;
-    QSpinBox* speedBox_ = nullptr;
+    TOrderBox* speedBox_ = nullptr;
     QCheckBox* turnTogether_ = nullptr;
     QPushButton* sqMax_ = nullptr;
     QPushButton* med_ = nullptr;
     QPushButton* cruise_ = nullptr;
     bool updatingOrders_ = false;
-    // Set while the focus leaves the order boxes without confirming them (Escape).
+    // Set while Enter or Escape gives the focus back to the chart: the boxes losing it order
+    // nothing more.
     bool leavingBoxes_ = false;
 };
 
