@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 namespace tarnwake::ui {
 
@@ -32,6 +33,100 @@ QString Q(const std::string& text) {
 
 bool IsNode(const QTreeWidgetItem* node, TNodeKind kind, int id) {
     return node->data(0, kKindRole).toInt() == kind && node->data(0, kIdRole).toInt() == id;
+}
+
+// A node the tree should have under a parent: what it stands for and the text it shows.
+struct TWantedNode {
+    TNodeKind kind;
+    int id;
+    QString text;
+};
+
+bool StandsFor(const QTreeWidgetItem* node, const TWantedNode& wanted) {
+    return IsNode(node, wanted.kind, wanted.id);
+}
+
+// What the view keeps of a node and of the nodes under it, which taking it out loses.
+struct TNodeState {
+    QTreeWidgetItem* node;
+    bool expanded;
+    bool selected;
+};
+
+void KeepStates(QTreeWidgetItem* node, std::vector<TNodeState>& states) {
+    states.push_back({node, node->isExpanded(), node->isSelected()});
+    for (int i = 0; i < node->childCount(); ++i) {
+        KeepStates(node->child(i), states);
+    }
+}
+
+bool IsUnder(const QTreeWidgetItem* item, const QTreeWidgetItem* node) {
+    for (; item != nullptr; item = item->parent()) {
+        if (item == node) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves a child node up to `row`, opened, selected and current as it was.
+QTreeWidgetItem* MoveNode(QTreeWidget& tree, QTreeWidgetItem& parent, int from, int row) {
+    QTreeWidgetItem* node = parent.child(from);
+    QTreeWidgetItem* const current = tree.currentItem();
+    const bool currentMoves = IsUnder(current, node);
+    std::vector<TNodeState> states;
+    KeepStates(node, states);
+    parent.takeChild(from);
+    parent.insertChild(row, node);
+    for (const TNodeState& state : states) {
+        state.node->setExpanded(state.expanded);
+        state.node->setSelected(state.selected);
+    }
+    if (currentMoves) {
+        tree.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    }
+    return node;
+}
+
+// Makes the children of `parent` the wanted nodes, in their order: each node kept from before
+// where there is one (its text made the wanted one), else a new one; the nodes that are not
+// wanted any more go. Answers each wanted node and whether it is new.
+std::vector<std::pair<QTreeWidgetItem*, bool>>
+MatchChildren(QTreeWidget& tree, QTreeWidgetItem& parent, const std::vector<TWantedNode>& wanted) {
+    for (int i = parent.childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* child = parent.child(i);
+        if (std::none_of(wanted.begin(), wanted.end(),
+                         [child](const TWantedNode& w) { return StandsFor(child, w); })) {
+            delete child;
+        }
+    }
+    std::vector<std::pair<QTreeWidgetItem*, bool>> nodes;
+    for (int row = 0; row < static_cast<int>(wanted.size()); ++row) {
+        const TWantedNode& w = wanted[static_cast<std::size_t>(row)];
+        QTreeWidgetItem* node = row < parent.childCount() ? parent.child(row) : nullptr;
+        bool made = false;
+        if (node == nullptr || !StandsFor(node, w)) {
+            node = nullptr;
+            for (int later = row + 1; later < parent.childCount(); ++later) {
+                if (StandsFor(parent.child(later), w)) {
+                    node = MoveNode(tree, parent, later, row);
+                    break;
+                }
+            }
+        }
+        if (node == nullptr) {
+            node = new QTreeWidgetItem;
+            node->setData(0, kKindRole, w.kind);
+            node->setData(0, kIdRole, w.id);
+            parent.insertChild(row, node);
+            made = true;
+        }
+        if (node->text(0) != w.text) {
+            node->setText(0, w.text);
+        }
+        nodes.emplace_back(node, made);
+    }
+    return nodes;
 }
 
 } // namespace
@@ -60,38 +155,50 @@ TOrderOfBattle::TOrderOfBattle(TGameSession& session, QWidget* parent)
 
 void TOrderOfBattle::Update() {
     const QSignalBlocker blocker(this);
-    clear();
     const engine::TGameWorld* world = session_.World();
     if (world == nullptr) {
+        clear();
         return;
     }
+    std::vector<const combat::TForce*> forces;
+    std::vector<TWantedNode> forceNodes;
     for (const auto& force : world->Forces) {
         if (world->PlayerSide != 2 && force->Side != world->PlayerSide) {
             continue;
         }
-        auto* forceItem = new QTreeWidgetItem(this, {Q(force->Name)});
-        if (force->Side == 0 || force->Side == 1) {
-            forceItem->setIcon(
-                0, FlagPicture(world->Folders(),
-                               world->Sides[static_cast<std::size_t>(force->Side)].FlagFile,
-                               kTreeFlagHeight));
+        forces.push_back(force.get());
+        forceNodes.push_back({nkForce, force->Id.Value, Q(force->Name)});
+    }
+    const auto forceItems = MatchChildren(*this, *invisibleRootItem(), forceNodes);
+    for (std::size_t f = 0; f < forces.size(); ++f) {
+        const combat::TForce* force = forces[f];
+        auto [forceItem, newForce] = forceItems[f];
+        std::vector<TWantedNode> divisionNodes;
+        for (const combat::TDivision* division : force->Divisions) {
+            divisionNodes.push_back({nkDivision, division->Id.Value, Q(division->TreeText())});
         }
-        forceItem->setData(0, kKindRole, nkForce);
-        forceItem->setData(0, kIdRole, force->Id.Value);
-        for (combat::TDivision* division : force->Divisions) {
-            auto* divisionItem = new QTreeWidgetItem(forceItem, {Q(division->TreeText())});
-            divisionItem->setData(0, kKindRole, nkDivision);
-            divisionItem->setData(0, kIdRole, division->Id.Value);
-            for (combat::TFightingShip* ship : division->Ships) {
-                auto* shipItem = new QTreeWidgetItem(divisionItem, {Q(ship->Name)});
-                shipItem->setData(0, kKindRole, nkShip);
-                shipItem->setData(0, kIdRole, ship->Id.Value);
+        const auto divisionItems = MatchChildren(*this, *forceItem, divisionNodes);
+        for (std::size_t d = 0; d < force->Divisions.size(); ++d) {
+            const combat::TDivision* division = force->Divisions[d];
+            auto [divisionItem, newDivision] = divisionItems[d];
+            std::vector<TWantedNode> shipNodes;
+            for (const combat::TFightingShip* ship : division->Ships) {
+                shipNodes.push_back({nkShip, ship->Id.Value, Q(ship->Name)});
             }
-            if (division == session_.SelectedDivision()) {
+            MatchChildren(*this, *divisionItem, shipNodes);
+            if (newDivision && division == session_.SelectedDivision()) {
                 divisionItem->setSelected(true);
             }
         }
-        forceItem->setExpanded(true);
+        if (newForce) {
+            if (force->Side == 0 || force->Side == 1) {
+                forceItem->setIcon(
+                    0, FlagPicture(world->Folders(),
+                                   world->Sides[static_cast<std::size_t>(force->Side)].FlagFile,
+                                   kTreeFlagHeight));
+            }
+            forceItem->setExpanded(true);
+        }
     }
 }
 

@@ -17,9 +17,10 @@ namespace tarnwake::ui {
 class TGameSession;
 
 // The order of battle, the side panel's "OB" tab: the player's forces (both sides' when
-// watching), their divisions and their ships. Its popup menu acts on the current node:
-// "Status...", "Center map", "Set target...", "Detach", "Find ship..." and "Find
-// subordinates...".
+// watching), their divisions and their ships. It follows the game in place, so that the nodes
+// of what is still in the game stay opened or closed and chosen as the player left them. Its
+// popup menu acts on the current node: "Status...", "Center map", "Set target...", "Detach",
+// "Find ship..." and "Find subordinates...".
 //
 // It has no type-ahead: letters would otherwise move its selection, and with it the selected
 // division.
@@ -28,7 +29,10 @@ class TOrderOfBattle : public QTreeWidget {
 public:
     explicit TOrderOfBattle(TGameSession& session, QWidget* parent = nullptr);
 
-    // Fills the tree anew from the game, the selected division's node selected.
+    // Brings the tree up to the game, in the game's order: the nodes of the forces, divisions
+    // and ships still in it stay, opened, selected and current as they were, and take their
+    // texts anew; new ones join; those gone leave. A new game's world starts from a cleared
+    // tree.
     void Update();
     // Marks a division's node (nullptr: none) as the selected and current one; the window,
     // which selected it, hears nothing of it.
