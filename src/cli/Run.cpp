@@ -249,7 +249,8 @@ int Run(const core::TGameFolders& folders, core::THeadlessMessages& messages,
     scenario::TGameSetup setup;
     setup.ScenarioName = options.scenario;
     setup.ScenarioFile = *file;
-    setup.Sides.ComputerCommanded = {options.side != 0, options.side != 1};
+    setup.Sides.ComputerCommanded = {options.side != core::sideFirst,
+                                     options.side != core::sideSecond};
     setup.Sides.ForceLevel = {options.forceLevel, options.forceLevel};
     setup.Seed = options.seed;
     if (options.traceAI) {

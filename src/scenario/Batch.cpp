@@ -169,7 +169,8 @@ std::optional<results::TBatch> RunBatch(const core::TGameFolders& folders,
     TGameSetup setup;
     setup.ScenarioName = options.ScenarioName;
     setup.ScenarioFile = options.ScenarioFile;
-    setup.Sides.ComputerCommanded = {options.Side != 0, options.Side != 1};
+    setup.Sides.ComputerCommanded = {options.Side != core::sideFirst,
+                                     options.Side != core::sideSecond};
     setup.Sides.ForceLevel = {options.ForceLevel, options.ForceLevel};
     setup.Seed = options.FirstSeed;
     const std::unique_ptr<TScenarioData> data = LoadScenarioData(folders, setup, messages);

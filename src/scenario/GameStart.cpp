@@ -397,7 +397,8 @@ std::optional<TGameSetup> SetupOfReplay(const core::TGameFolders& folders,
     TGameSetup setup;
     setup.ScenarioName = replay.Scenario;
     setup.ScenarioFile = *file;
-    setup.Sides.ComputerCommanded = {replay.Side != 0, replay.Side != 1};
+    setup.Sides.ComputerCommanded = {replay.Side != core::sideFirst,
+                                     replay.Side != core::sideSecond};
     setup.Sides.ForceLevel = replay.ForceLevels;
     setup.Seed = replay.Seed;
     setup.RealismSetting = replay.RealismSetting;

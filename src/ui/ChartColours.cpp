@@ -34,14 +34,14 @@ core::TColor SeaColour(const TChartColours& colours, int weather) {
 
 bool PlayerKnowsShip(const combat::TFightingShip& ship, int playerSide) {
     // Watching the computer command both sides, the player sees every ship as it is.
-    if (playerSide != 0 && playerSide != 1) {
+    if (!core::IsOpponent(playerSide)) {
         return true;
     }
     return ship.Side == playerSide || ship.SightingLevel >= combat::kTypeIdentified;
 }
 
 std::string KnownShipName(const combat::TFightingShip& ship, int playerSide) {
-    if (playerSide != 0 && playerSide != 1) {
+    if (!core::IsOpponent(playerSide)) {
         return ship.Name;
     }
     if (ship.Side == playerSide) {

@@ -1166,7 +1166,7 @@ QString ShipLabel(const combat::TFightingShip& ship, int playerSide, TShipNameMo
     if (mode == snNone || !PlayerKnowsShip(ship, playerSide)) {
         return {};
     }
-    const bool own = playerSide != 0 && playerSide != 1 ? true : ship.Side == playerSide;
+    const bool own = !core::IsOpponent(playerSide) || ship.Side == playerSide;
     // Another side's ship is labelled with what the lookouts believe it is, right or wrong.
     const designs::TShipType type = ship.ShipType;
     const QString typeCode = own ? QString::fromLatin1(designs::TypeCode(type))
@@ -1226,7 +1226,8 @@ void TChartPainter::RangeRings(engine::TGameWorld& world, const TRangeRings& rin
         if (flagship == nullptr || flagship->Sunk || flagship->Marker == nullptr) {
             continue;
         }
-        const bool players = world.PlayerSide == 2 || division->Side == world.PlayerSide;
+        const bool players =
+            world.PlayerSide == core::sideWatching || division->Side == world.PlayerSide;
         if (!players) {
             continue;
         }

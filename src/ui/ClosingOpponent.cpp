@@ -19,13 +19,14 @@ constexpr int kAbeam = 90;
 
 void TClosingOpponent::DivisionDecides(engine::TGameWorld& world, combat::TDivision& division) {
     const combat::TFightingShip* flag = division.Flagship();
-    if (flag == nullptr || division.Side > 1) {
+    if (flag == nullptr || division.Side == core::sideNeutral) {
         return;
     }
     const combat::TFightingShip* nearest = nullptr;
     double range = std::numeric_limits<double>::max();
     for (const auto& ship : world.Ships) {
-        if (ship->Side > 1 || ship->Side == division.Side || ship->IsSinkingOrSunk()) {
+        if (ship->Side == core::sideNeutral || ship->Side == division.Side ||
+            ship->IsSinkingOrSunk()) {
             continue;
         }
         const double r = map::RangeYards(flag->Position(), ship->Position());

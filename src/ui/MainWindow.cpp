@@ -6,15 +6,12 @@
 #include "combat/Visibility.h"
 #include "core/Colour.h"
 #include "core/ProfileFile.h"
-#include "core/Random.h"
 #include "core/Text.h"
 #include "engine/ContactReports.h"
-#include "engine/Detach.h"
 #include "engine/GameSpeed.h"
 #include "engine/GameWorld.h"
 #include "engine/Movement.h"
 #include "engine/Objective.h"
-#include "engine/Replay.h"
 #include "engine/Weather.h"
 #include "map/Geometry.h"
 #include "scenario/Environment.h"
@@ -22,28 +19,27 @@
 #include "ui/AnalyseBattleDialog.h"
 #include "ui/ChartPosition.h"
 #include "ui/ChartView.h"
+#include "ui/ClockBar.h"
 #include "ui/DivisionReport.h"
 #include "ui/GameController.h"
+#include "ui/KeyMap.h"
 #include "ui/OpenScenarioDialog.h"
+#include "ui/OrderOfBattle.h"
 #include "ui/Pictures.h"
+#include "ui/ScenarioOpener.h"
 #include "ui/ShipStatus.h"
+#include "ui/TextBox.h"
 #include "ui/ToolIcons.h"
 #include "ui/TorpedoTarget.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +50,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -68,7 +63,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 #include <variant>
@@ -80,16 +74,11 @@ namespace {
 constexpr int kDefaultWidth = 1000;
 constexpr int kDefaultHeight = 719;
 constexpr int kSidePanelWidth = 260;
-constexpr int kOpenDialogWidth = 900;
-constexpr int kOpenDialogHeight = 600;
 // How close (pixels) a click must come to a division's flagship to pick the division.
 constexpr double kPickRadius = 10.0;
-// The highest ordered speed the speed box takes, in knots.
-constexpr int kMaxOrderedSpeed = 40;
 constexpr int kLogPointSize = 9;
-// Flags beside the sides' names: in the status bar and in the order of battle.
+// The flags either side of the sides' names in the status bar.
 constexpr int kStatusFlagHeight = 14;
-constexpr int kTreeFlagHeight = 12;
 // The inset view: its size, and how many ship lengths its shorter side spans.
 constexpr int kInsetWidth = 240;
 constexpr int kInsetHeight = 170;
@@ -103,11 +92,6 @@ constexpr double kAutoZoomHeightShare = 0.9;
 // The closing-in zoom gives up after this many steps, whatever happens.
 constexpr int kAutoZoomMaxSteps = 1000;
 
-// What a tree node stands for.
-enum TNodeKind { nkForce = 1, nkDivision = 2, nkShip = 3 };
-constexpr int kKindRole = Qt::UserRole;
-constexpr int kIdRole = Qt::UserRole + 1;
-
 // The toolbar buttons of features still to come.
 const char* const kComingLater = "Coming later";
 const char* const kComingLaterProperty = "comingLater";
@@ -117,10 +101,6 @@ const char* const kEndGameQuestion = "Exit scenario? You will not get any victor
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-combat::TDivisionId IdOf(const combat::TDivision* division) {
-    return division != nullptr ? division->Id : combat::TDivisionId();
 }
 
 combat::TShipId IdOf(const combat::TFightingShip* ship) {
@@ -133,51 +113,12 @@ constexpr const char* kFormSection = "MainForm";
 constexpr const char* kChartSection = "Chart";
 constexpr int kStateMaximised = 2;
 
-// The replay of the game in progress, in the user folder.
-constexpr const char* kReplayFolder = "Replays";
-constexpr const char* kCurrentReplayName = "Last game";
-
 QColor ToQColor(core::TColor colour) {
     const core::TRgb rgb = core::ColorToRgb(colour);
     return QColor(rgb.r, rgb.g, rgb.b);
 }
 
-// The order-of-battle tree. It has no type-ahead: the game's keys (digits, letters) would
-// otherwise move its selection, and with it the selected division.
-class TObTree : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-    void keyboardSearch(const QString&) override {}
-};
-
 } // namespace
-
-// ---- The course box -------------------------------------------------------------------------
-
-TCourseBox::TCourseBox(QWidget* parent) : QSpinBox(parent) {
-    // One step either side of the compass so that the box can wrap.
-    setRange(-1, 360);
-    setWrapping(false);
-    setKeyboardTracking(false);
-}
-
-QString TCourseBox::RawText() const {
-    return lineEdit()->text();
-}
-
-QValidator::State TCourseBox::validate(QString& input, int& pos) const {
-    (void)pos;
-    bool ok = false;
-    const int value = input.trimmed().toInt(&ok);
-    // Anything may be typed; what is wrong is said when the box is left.
-    return ok && value >= minimum() && value <= maximum() ? QValidator::Acceptable
-                                                          : QValidator::Intermediate;
-}
-
-void TCourseBox::focusOutEvent(QFocusEvent* event) {
-    emit left();
-    QSpinBox::focusOutEvent(event);
-}
 
 // ---- The window -----------------------------------------------------------------------------
 
@@ -185,29 +126,22 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     setWindowTitle("Tarnwake");
     resize(kDefaultWidth, kDefaultHeight);
     controller_ = new TGameController(this);
+    opener_ = std::make_unique<TScenarioOpener>(session_, sound_, this);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     chart_ = new TChartView(splitter);
-    pauseLabel_ = new QLabel(chart_);
-    pauseLabel_->setObjectName("pauseCaption");
-    pauseLabel_->setStyleSheet("QLabel { color: #a00000; font-weight: bold; font-size: 14pt; "
-                               "background: rgba(255, 255, 255, 190); padding: 1px 6px; }");
-    pauseLabel_->hide();
 
     auto* right = new QWidget(splitter);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     sidePanel_ = new QTabWidget(right);
     sidePanel_->setObjectName("sidePanel");
-    tree_ = new TObTree;
-    tree_->setObjectName("obTree");
-    tree_->setHeaderHidden(true);
-    tree_->setIconSize(QSize(2 * kTreeFlagHeight, kTreeFlagHeight)); // ensigns are 1:2 at most
+    tree_ = new TOrderOfBattle(session_);
     sidePanel_->addTab(tree_, "OB");
     auto* logPage = new QWidget;
     auto* logLayout = new QVBoxLayout(logPage);
     logLayout->setContentsMargins(0, 0, 0, 0);
-    logFilter_ = new QLineEdit;
+    logFilter_ = new TTextBox;
     logFilter_->setObjectName("logFilter");
     logFilter_->setPlaceholderText("Filter: a ship or division");
     logFilter_->setClearButtonEnabled(true);
@@ -218,6 +152,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     logLayout->addWidget(log_, 1);
     sidePanel_->addTab(logPage, "Log");
     connect(logFilter_, &QLineEdit::textChanged, this, [this] { RefreshLog(); });
+    connect(logFilter_, &TTextBox::done, this, [this] { chart_->setFocus(Qt::OtherFocusReason); });
     reports_ = new QListWidget;
     reports_->setObjectName("reports");
     sidePanel_->addTab(reports_, "Reports");
@@ -232,7 +167,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     objectivesLayout->addWidget(briefing_);
     sidePanel_->addTab(objectivesPage_, "Objectives");
     rightLayout->addWidget(sidePanel_, 1);
-    BuildOrdersPanel(right);
+    orders_ = new TOrdersPanel(session_, chart_, right);
+    rightLayout->addWidget(orders_);
 
     splitter->addWidget(chart_);
     splitter->addWidget(right);
@@ -260,6 +196,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     }
 
     BuildToolBar();
+    new TKeyMap(*this, *clock_);
     auto* gameMenu = menuBar()->addMenu("&Game");
     auto* open = gameMenu->addAction("Open scenario...");
     connect(open, &QAction::triggered, this, &TfrmMain::OpenScenarioDialog);
@@ -285,8 +222,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
 
     // A machine without a sound device plays silently; the log says so once.
     sound_.SetNoDeviceNotice([this](const QString& text) {
-        if (world_ != nullptr) {
-            world_->Log.AddLogNote(text.toStdString(), core::colors::Gray, false, world_->Clock);
+        if (World() != nullptr) {
+            World()->Log.AddLogNote(text.toStdString(), core::colors::Gray, false, World()->Clock);
         }
     });
     connect(controller_, &TGameController::minuteFinished, this, &TfrmMain::OnMinuteFinished);
@@ -311,22 +248,19 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     });
     connect(reports_, &QListWidget::itemClicked, this, [this](const QListWidgetItem* item) {
         const engine::TReport* report =
-            world_ != nullptr
-                ? world_->FindReport(engine::TReportId(item->data(Qt::UserRole).toInt()))
+            World() != nullptr
+                ? World()->FindReport(engine::TReportId(item->data(Qt::UserRole).toInt()))
                 : nullptr;
         if (report != nullptr) {
             chart_->SetCentre(report->Marker->StoredPoint());
         }
     });
     connect(controller_, &TGameController::runEnded, this, [this] {
-        FillTree();
+        tree_->Update();
         FillReports();
         RefreshRunControls();
         // The replay of the game so far is kept whenever the clock stops.
-        if (world_ != nullptr && !ReplayFile().empty()) {
-            std::string error;
-            engine::WriteReplay(ReplayFile(), scenario::ReplayOfGame(*world_, setup_), error);
-        }
+        opener_->KeepReplay();
     });
     connect(chart_, &TChartView::ChartClicked, this, &TfrmMain::OnChartClicked);
     connect(chart_, &TChartView::ChartDoubleClicked, this, &TfrmMain::OnChartDoubleClicked);
@@ -364,30 +298,41 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     insetFrame_->hide();
     chart_->installEventFilter(this);
 
-    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
-    treeMenu_ = new QMenu(this);
-    for (const char* entry : {"Status...", "Center map", "Set target...", "Detach", "Find ship...",
-                              "Find subordinates..."}) {
-        QAction* action = treeMenu_->addAction(entry);
-        action->setObjectName(entry);
-        connect(action, &QAction::triggered, this, [this, entry] { TreeCommand(entry); });
-    }
-    connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (QTreeWidgetItem* item = tree_->itemAt(at)) {
-            tree_->setCurrentItem(item);
-            treeMenu_->popup(tree_->viewport()->mapToGlobal(at));
-        }
+    connect(tree_, &TOrderOfBattle::chosen, this, &TfrmMain::OnTreeSelection);
+    connect(tree_, &TOrderOfBattle::statusRequested, this, &TfrmMain::ShowShipStatus);
+    connect(tree_, &TOrderOfBattle::ordersRequested, this, [this](combat::TDivision* division) {
+        SelectDivision(division);
+        ShowDivisionOrders(division);
     });
+    connect(tree_, &TOrderOfBattle::centreRequested, this,
+            [this](map::TGeoPos position) { chart_->SetCentre(position); });
+    connect(tree_, &TOrderOfBattle::divisionSought, this, &TfrmMain::GoToDivision);
+    connect(tree_, &TOrderOfBattle::shipDetached, this, &TfrmMain::RefreshOrders);
+    connect(clock_, &TClockBar::speedChanged, this, &TfrmMain::RefreshRunControls);
+    connect(opener_.get(), &TScenarioOpener::loading, this, [this](engine::TGameWorld* world) {
+        // The chart takes the player's style of sea and land as the scenario loads.
+        const TChartColours colours = StyleColours(chart_->Colours(), chartStyle_);
+        world->Preferences.Colours.Water = colours.Water;
+        world->Preferences.Colours.Land = colours.Land;
+    });
+    connect(opener_.get(), &TScenarioOpener::closing, this, [this] { SetWorld(nullptr); });
+    connect(opener_.get(), &TScenarioOpener::opened, this, &TfrmMain::GameOpened);
+    connect(opener_.get(), &TScenarioOpener::noGame, this,
+            [this](const QString& why) { chart_->SetNoWorldText("No scenario open\n\n" + why); });
     objectives_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(objectives_, &QWidget::customContextMenuRequested, this, &TfrmMain::OnObjectivesMenu);
     connect(objectives_, &QListWidget::itemClicked, chart_, &TChartView::Redraw);
     log_->viewport()->installEventFilter(this);
-    // The game keys act wherever the focus is in the window (see eventFilter).
-    qApp->installEventFilter(this);
-    connect(tree_, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::OnTreeSelection);
     RefreshRunControls();
     RefreshOrders();
     SetChartStyle(csPrintedChart);
+    // The game's keys are ready as the window opens.
+    chart_->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMain::SetMessages(core::IMessages* messages) {
+    session_.SetMessages(messages != nullptr ? *messages : messages_);
+    opener_->FollowMessages();
 }
 
 TfrmMain::~TfrmMain() {
@@ -402,7 +347,7 @@ TfrmMain::~TfrmMain() {
     divisionReport_ = nullptr;
     inset_->SetWorld(nullptr);
     chart_->SetWorld(nullptr);
-    ownedWorld_.reset();
+    opener_.reset();
 }
 
 void TfrmMain::SetChartStyle(TChartStyle style) {
@@ -413,11 +358,11 @@ void TfrmMain::SetChartStyle(TChartStyle style) {
     const TChartColours colours = StyleColours(chart_->Colours(), style);
     chart_->SetColours(colours);
     inset_->SetColours(colours);
-    if (world_ != nullptr) {
+    if (World() != nullptr) {
         // The land is drawn by the chart's land layer, which takes the colour.
-        world_->Preferences.Colours.Water = colours.Water;
-        world_->Preferences.Colours.Land = colours.Land;
-        scenario::SetLandColour(world_->Chart, colours.Land);
+        World()->Preferences.Colours.Water = colours.Water;
+        World()->Preferences.Colours.Land = colours.Land;
+        scenario::SetLandColour(World()->Chart, colours.Land);
         chart_->InvalidateCache();
         inset_->InvalidateCache();
     }
@@ -433,11 +378,7 @@ QRect TfrmMain::FirstGeometry(const QRect& available) {
 }
 
 QAction* TfrmMain::AddAction(const QString& hint, const QString& text, const QString& longHint) {
-    QAction* action = new QAction(text, this);
-    action->setObjectName(hint);
-    action->setIcon(ToolIcon(hint));
-    // The hint is the button's tooltip; it never goes to the status bar, which keeps the clock.
-    action->setToolTip(longHint.isEmpty() ? hint : longHint);
+    QAction* action = NewToolAction(hint, text, longHint, this);
     actions_[hint] = action;
     return action;
 }
@@ -476,34 +417,10 @@ void TfrmMain::BuildToolBar() {
     add("Zoom out x 5", "-5", [this] { chart_->ZoomOutFar(); });
     QAction* lock = add("Lock view to division", "Lock", [this] { FollowLockedDivision(); });
     lock->setCheckable(true);
-    bar->addSeparator();
-    add("Turn", "Turn", &TfrmMain::Turn);
-    add("Run 5 minutes", "Run 5", &TfrmMain::RunFive);
-    add("Run", "Run", &TfrmMain::RunUntilStopped);
-    add("Pause", "Pause", &TfrmMain::Pause);
-    bar->addSeparator();
-    gameSpeed_ = new QComboBox(bar);
-    gameSpeed_->setObjectName("gameSpeed");
-    for (int i = engine::kSlowestSpeed; i <= engine::kFastestSpeed; ++i) {
-        gameSpeed_->addItem(engine::GameSpeed(i).Name);
+    clock_ = new TClockBar(session_, *controller_, bar, chart_, this);
+    for (QAction* action : clock_->Actions()) {
+        actions_[action->objectName()] = action;
     }
-    gameSpeed_->setCurrentIndex(engine::kNormalSpeed - engine::kSlowestSpeed);
-    gameSpeed_->setToolTip("Game speed");
-    bar->addWidget(gameSpeed_);
-    connect(gameSpeed_, &QComboBox::activated, this, [this](int index) {
-        controller_->SetSpeed(index + engine::kSlowestSpeed);
-        RefreshRunControls();
-    });
-    speedDown_ = new QToolButton(bar);
-    speedDown_->setText("<");
-    speedDown_->setToolTip("Game speed down");
-    bar->addWidget(speedDown_);
-    connect(speedDown_, &QToolButton::clicked, this, &TfrmMain::SpeedDown);
-    speedUp_ = new QToolButton(bar);
-    speedUp_->setText(">");
-    speedUp_->setToolTip("Game speed up");
-    bar->addWidget(speedUp_);
-    connect(speedUp_, &QToolButton::clicked, this, &TfrmMain::SpeedUp);
     bar->addSeparator();
     add("Zoom to view all ships", "All", &TfrmMain::ZoomToPlayerShips);
     const auto ring = [&](const QString& hint, const QString& text, bool TRangeRings::*flag) {
@@ -571,7 +488,7 @@ void TfrmMain::BuildToolBar() {
     inset->setCheckable(true);
     later("Emergency activation", "Emerg");
     add("Pick course from map", "Pick", [this] {
-        if (!RequireDivision()) {
+        if (!session_.RequireDivision()) {
             return;
         }
         pickCourse_ = true;
@@ -580,80 +497,6 @@ void TfrmMain::BuildToolBar() {
     later("Set division target", "Target");
     QAction* lockShip = add("Lock to current ship", "LockShip", [] {});
     lockShip->setCheckable(true);
-}
-
-void TfrmMain::BuildOrdersPanel(QWidget* parent) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName("ordersPanel");
-    auto* layout = new QVBoxLayout(panel);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel("Course", panel));
-    courseBox_ = new TCourseBox(panel);
-    courseBox_->setObjectName("courseBox");
-    row->addWidget(courseBox_);
-    row->addWidget(new QLabel("Speed", panel));
-    speedBox_ = new QSpinBox(panel);
-    speedBox_->setObjectName("speedBox");
-    speedBox_->setRange(0, kMaxOrderedSpeed);
-    speedBox_->setKeyboardTracking(false);
-    row->addWidget(speedBox_);
-    layout->addLayout(row);
-    turnTogether_ = new QCheckBox("Turn together", panel);
-    turnTogether_->setObjectName("turnTogether");
-    layout->addWidget(turnTogether_);
-    auto* buttons = new QHBoxLayout;
-    sqMax_ = new QPushButton("Sq max", panel);
-    med_ = new QPushButton("Med", panel);
-    cruise_ = new QPushButton("Cruise", panel);
-    for (QPushButton* b : {sqMax_, med_, cruise_}) {
-        b->setObjectName(b->text());
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
-    parent->layout()->addWidget(panel);
-
-    connect(courseBox_, &QSpinBox::valueChanged, this, &TfrmMain::CourseBoxChanged);
-    connect(courseBox_, &TCourseBox::left, this, [this] {
-        if (!leavingBoxes_) {
-            CommitOrderBoxes();
-        }
-    });
-    connect(speedBox_, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!updatingOrders_ && !leavingBoxes_ && SelectedDivision() != nullptr) {
-            engine::TDivisionOrder order;
-            order.Division = selectedId_;
-            order.Speed = value;
-            Order(order);
-        }
-    });
-    connect(turnTogether_, &QCheckBox::toggled, this, [this](bool on) {
-        if (updatingOrders_) {
-            return;
-        }
-        if (!RequireDivision()) {
-            return;
-        }
-        engine::TDivisionOrder order;
-        order.Division = selectedId_;
-        order.TurnTogether = on;
-        order.Formation = on ? combat::formLineAbreast : combat::formLineAhead;
-        Order(order);
-    });
-    connect(sqMax_, &QPushButton::clicked, this, [this] {
-        if (RequireDivision()) {
-            SetDivisionSpeed(SelectedDivision()->SlowestSpeed());
-        }
-    });
-    connect(med_, &QPushButton::clicked, this, [this] {
-        if (RequireDivision()) {
-            SetDivisionSpeed(SelectedDivision()->MedianSpeed());
-        }
-    });
-    connect(cruise_, &QPushButton::clicked, this, [this] {
-        if (RequireDivision()) {
-            SetDivisionSpeed(kCruiseSpeed);
-        }
-    });
 }
 
 QLabel* TfrmMain::StatusPanel(int index) const {
@@ -676,7 +519,6 @@ void TfrmMain::SetStatusText(int index, const QString& text) {
 
 void TfrmMain::SetWorld(engine::TGameWorld* world) {
     StopAutoZoom();
-    selectedId_ = {};
     pickCourse_ = false;
     awaitingMark_ = false;
     insetShipId_ = {};
@@ -693,12 +535,10 @@ void TfrmMain::SetWorld(engine::TGameWorld* world) {
     controller_->SetWorld(world);
     inset_->SetWorld(world);
     chart_->SetSelectedDivision(nullptr);
-    world_ = world;
+    session_.SetWorld(world);
     chart_->SetWorld(world);
-    if (world_ != nullptr) {
-        gameSpeed_->setCurrentIndex(world_->SpeedIndex - engine::kSlowestSpeed);
-    }
-    FillTree();
+    tree_->clear();
+    tree_->Update();
     FillObjectives();
     FillReports();
     ApplyObjectiveVisibility();
@@ -710,82 +550,32 @@ void TfrmMain::SetWorld(engine::TGameWorld* world) {
 
 void TfrmMain::SetServices(const core::TGameFolders& folders,
                            std::optional<std::uint64_t> firstSeed) {
-    folders_ = folders;
-    nextSeed_ = firstSeed;
-}
-
-combat::TDivision* TfrmMain::SelectedDivision() const {
-    return world_ != nullptr ? world_->FindDivision(selectedId_) : nullptr;
+    opener_->SetServices(folders, firstSeed);
 }
 
 combat::TFightingShip* TfrmMain::InsetShip() const {
-    return world_ != nullptr ? world_->FindShip(insetShipId_) : nullptr;
-}
-
-combat::TFightingShip* TfrmMain::ShipOfItem(const QTreeWidgetItem* item) const {
-    return world_ != nullptr && item != nullptr
-               ? world_->FindShip(combat::TShipId(item->data(0, kIdRole).toInt()))
-               : nullptr;
-}
-
-combat::TDivision* TfrmMain::DivisionOfItem(const QTreeWidgetItem* item) const {
-    return world_ != nullptr && item != nullptr
-               ? world_->FindDivision(combat::TDivisionId(item->data(0, kIdRole).toInt()))
-               : nullptr;
-}
-
-bool TfrmMain::Order(const engine::TOrder& order) {
-    if (world_ == nullptr) {
-        return false;
-    }
-    const engine::TOrderResult result = engine::IssueOrder(*world_, order);
-    if (!result && !result.Refusal.empty()) {
-        Messages().Inform(result.Refusal);
-    }
-    return result.Applied;
+    return World() != nullptr ? World()->FindShip(insetShipId_) : nullptr;
 }
 
 std::filesystem::path TfrmMain::ReplayFile() const {
-    return folders_ ? folders_->UserDir() / kReplayFolder /
-                          (std::string(kCurrentReplayName) + engine::kReplayExtension)
-                    : std::filesystem::path();
+    return opener_->ReplayFile();
 }
 
 bool TfrmMain::SaveReplay(const std::filesystem::path& file) {
-    if (world_ == nullptr || file.empty()) {
-        return false;
-    }
-    std::string error;
-    if (!engine::WriteReplay(file, scenario::ReplayOfGame(*world_, setup_), error)) {
-        Messages().Error("The replay could not be saved: " + error);
-        return false;
-    }
-    return true;
+    return opener_->SaveReplay(file);
 }
 
 void TfrmMain::SaveReplayDialog() {
-    if (world_ == nullptr || !folders_) {
-        return;
-    }
-    const QString start = Q((folders_->UserDir() / kReplayFolder).string());
-    const QString name = QFileDialog::getSaveFileName(
-        this, "Save replay", start, QString("Replays (*%1)").arg(engine::kReplayExtension));
-    if (name.isEmpty()) {
-        return;
-    }
-    std::filesystem::path file = name.toStdString();
-    if (file.extension() != engine::kReplayExtension) {
-        file += engine::kReplayExtension;
-    }
-    SaveReplay(file);
+    opener_->SaveReplayDialog();
 }
 
 void TfrmMain::RestorePreferences() {
-    if (!folders_) {
+    const auto& folders = opener_->Folders();
+    if (!folders) {
         return;
     }
     keepsPreferences_ = true;
-    const core::TProfileFile prefs(folders_->PreferencesFile());
+    const core::TProfileFile prefs(folders->PreferencesFile());
     const int w = prefs.ReadInteger(kFormSection, "MainFormWidth", 0);
     const int h = prefs.ReadInteger(kFormSection, "MainFormHeight", 0);
     if (w >= kSmallestWidth && h >= kSmallestHeight && w <= kLargestSide && h <= kLargestSide) {
@@ -802,12 +592,13 @@ void TfrmMain::RestorePreferences() {
 }
 
 bool TfrmMain::KeepPreferences() {
-    if (!folders_) {
+    const auto& folders = opener_->Folders();
+    if (!folders) {
         return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(folders_->UserDir(), ec);
-    core::TProfileFile prefs(folders_->PreferencesFile());
+    std::filesystem::create_directories(folders->UserDir(), ec);
+    core::TProfileFile prefs(folders->PreferencesFile());
     const bool maximised = isMaximized();
     const QSize size = maximised ? normalGeometry().size() : this->size();
     prefs.WriteInteger(kFormSection, "MainFormWidth", size.width());
@@ -826,7 +617,8 @@ bool TfrmMain::KeepPreferences() {
 
 bool TfrmMain::CheckUserFolder() {
     std::string error;
-    if (!folders_ || folders_->EnsureUserFolders(error)) {
+    const auto& folders = opener_->Folders();
+    if (!folders || folders->EnsureUserFolders(error)) {
         return true;
     }
     Messages().Warn("Warning! The user folder cannot be written:\n" + error +
@@ -836,87 +628,34 @@ bool TfrmMain::CheckUserFolder() {
 }
 
 bool TfrmMain::OpenFirstScenario(const std::string& name, int playerSide) {
-    if (!folders_) {
-        return false;
-    }
-    std::string why;
-    if (const auto file = scenario::FindScenario(*folders_, name)) {
-        if (OpenScenario(*file, playerSide, name)) {
-            return true;
-        }
-        // What is wrong with it was shown as it loaded.
-        why = file->filename().string() +
-              " cannot be played. Open another with Game > Open scenario...";
-    } else {
-        why = scenario::NoScenarioReason(*folders_, name) + ".";
-        Messages().Error(why);
-    }
-    chart_->SetNoWorldText(Q("No scenario open\n\n" + why));
-    return false;
+    return opener_->OpenFirstScenario(name, playerSide);
 }
 
 bool TfrmMain::OpenScenario(const std::filesystem::path& file, int playerSide,
                             const std::string& name, std::array<int, 2> forceLevels) {
-    if (!folders_) {
-        return false;
-    }
-    scenario::TGameSetup setup;
-    setup.ScenarioName = name.empty() ? file.string() : name;
-    setup.ScenarioFile = file;
-    setup.Sides.ComputerCommanded = {playerSide != 0, playerSide != 1};
-    setup.Sides.ForceLevel = forceLevels;
-    setup.Seed = nextSeed_.value_or(core::TRandomGenerator::ClockSeed());
-    nextSeed_.reset();
-    // The new game is made in a world of its own: the game in progress stays until the new
-    // one has started.
-    auto world = std::make_unique<engine::TGameWorld>(gameMessages_, Sound(), *folders_);
-    setup.RealismSetting = world->Preferences.RealismSetting;
-    // The chart takes the player's style of sea and land as the scenario loads.
-    const TChartColours colours = StyleColours(chart_->Colours(), chartStyle_);
-    world->Preferences.Colours.Water = colours.Water;
-    world->Preferences.Colours.Land = colours.Land;
-    setup.InitialAIControl = world->Preferences.InitialAIControl;
-    // Whatever the loading says of the file is shown in one message once it is done.
-    gameMessages_.Begin();
-    bool started = false;
-    try {
-        // A scenario that could not be read leaves a world without ships: the game in
-        // progress goes on.
-        const bool loaded = scenario::StartGame(*world, setup, nullptr);
-        started = loaded && std::any_of(world->Divisions.begin(), world->Divisions.end(),
-                                        [](const auto& d) { return d->HasShips(); });
-        if (loaded && !started) {
-            gameMessages_.Error("Cannot open scenario " + file.string() +
-                                ": it has no ships in play. The game in progress goes on.");
-        }
-    } catch (const std::exception& e) {
-        gameMessages_.Error("Cannot open scenario " + file.string() + ": " + e.what());
-    }
-    gameMessages_.End("Loading " + file.filename().string());
-    if (!started) {
-        return false; // the reasons were shown; the game in progress stays
-    }
-    world->Log.AddLogNote("Seed " + std::to_string(setup.Seed) + " replays this game",
-                          core::colors::Gray, false, world->Clock);
-    SetWorld(nullptr);
-    ownedWorld_ = std::move(world);
-    setup_ = setup;
-    SetWorld(ownedWorld_.get());
+    return opener_->OpenScenario(file, playerSide, name, forceLevels);
+}
+
+void TfrmMain::GameOpened(engine::TGameWorld* world, const std::filesystem::path& file) {
+    SetWorld(world);
     setWindowTitle("Tarnwake - " + Q(file.stem().string()) + " - " + SidesText());
     if (QLabel* panel = StatusPanel(0)) {
         panel->setToolTip(QString("Seed %1: tarnwake-cli replay \"%2\" replays this game")
-                              .arg(setup.Seed)
+                              .arg(GameSetup().Seed)
                               .arg(Q(ReplayFile().string())));
     }
-    briefing_->setPlainText(ScenarioBriefing(file, *folders_, world_->PlayerSide));
+    briefing_->setPlainText(ScenarioBriefing(file, *opener_->Folders(), World()->PlayerSide));
     // The briefing is shown once, as the game opens.
     sidePanel_->setCurrentWidget(objectivesPage_);
     ZoomAtStart();
-    return true;
+}
+
+const scenario::TGameSetup& TfrmMain::GameSetup() const {
+    return opener_->GameSetup();
 }
 
 std::optional<map::TGeoRect> TfrmMain::PlayerShipsBox() const {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return std::nullopt;
     }
     std::int64_t left = std::numeric_limits<std::int64_t>::max();
@@ -924,11 +663,11 @@ std::optional<map::TGeoRect> TfrmMain::PlayerShipsBox() const {
     std::int64_t right = std::numeric_limits<std::int64_t>::min();
     std::int64_t top = right;
     int count = 0;
-    for (const auto& ship : world_->Ships) {
+    for (const auto& ship : World()->Ships) {
         if (!ship->InPlay() || !ship->Marker) {
             continue;
         }
-        if (world_->PlayerSide != 2 && ship->Side != world_->PlayerSide) {
+        if (World()->PlayerSide != core::sideWatching && ship->Side != World()->PlayerSide) {
             continue;
         }
         const map::TGeoPos p = ship->Position();
@@ -947,7 +686,7 @@ std::optional<map::TGeoRect> TfrmMain::PlayerShipsBox() const {
 void TfrmMain::ZoomAtStart(bool animate) {
     // A watcher starts on the scenario's own view of the battle area, which the chart takes
     // from the environment (or the whole chart).
-    if (world_ == nullptr || world_->PlayerSide == 2) {
+    if (World() == nullptr || World()->PlayerSide == core::sideWatching) {
         return;
     }
     const auto box = PlayerShipsBox();
@@ -1002,7 +741,7 @@ bool TfrmMain::AutoZoomStep() {
 }
 
 void TfrmMain::ZoomToPlayerShips() {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return;
     }
     StopAutoZoom();
@@ -1021,50 +760,37 @@ void TfrmMain::ZoomToPlayerShips() {
 // ---- Clock controls -------------------------------------------------------------------------
 
 void TfrmMain::Turn() {
-    Action("Turn")->setEnabled(false);
-    controller_->Run(1);
-    RefreshRunControls();
+    clock_->Turn();
 }
 
 void TfrmMain::RunFive() {
-    Action("Run 5 minutes")->setEnabled(false);
-    controller_->Run(5);
-    RefreshRunControls();
+    clock_->RunFive();
 }
 
 void TfrmMain::RunUntilStopped() {
-    Action("Run")->setEnabled(false);
-    controller_->Run(engine::TGameWorld::kRunUntilStopped);
-    RefreshRunControls();
+    clock_->RunUntilStopped();
 }
 
 void TfrmMain::Pause() {
-    controller_->Pause();
-    RefreshRunControls();
+    clock_->Pause();
 }
 
 void TfrmMain::SpeedUp() {
-    if (world_ != nullptr && world_->SpeedIndex < engine::kFastestSpeed) {
-        controller_->SetSpeed(world_->SpeedIndex + 1);
-    }
-    RefreshRunControls();
+    clock_->SpeedUp();
 }
 
 void TfrmMain::SpeedDown() {
-    if (world_ != nullptr && world_->SpeedIndex >= engine::kSlowestSpeed + 1) {
-        controller_->SetSpeed(world_->SpeedIndex - 1);
-    }
-    RefreshRunControls();
+    clock_->SpeedDown();
 }
 
 void TfrmMain::EndGame() {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return;
     }
     if (Messages().Ask(kEndGameQuestion, core::kOkCancel) != core::btOk) {
         return;
     }
-    if (!Order(engine::TEndGameOrder{})) {
+    if (!session_.Order(engine::TEndGameOrder{})) {
         return;
     }
     controller_->Run(0);
@@ -1075,37 +801,30 @@ void TfrmMain::EndGame() {
 }
 
 QString TfrmMain::PauseCaption() const {
-    if (world_ == nullptr) {
-        return {};
-    }
-    if (controller_->Running()) {
-        return world_->PausePending ? "Pause pending" : QString();
-    }
-    return "Paused";
+    return clock_->PauseCaption();
+}
+
+QComboBox* TfrmMain::GameSpeedBox() const {
+    return clock_->GameSpeedBox();
+}
+
+QToolButton* TfrmMain::SpeedUpButton() const {
+    return clock_->SpeedUpButton();
+}
+
+QToolButton* TfrmMain::SpeedDownButton() const {
+    return clock_->SpeedDownButton();
 }
 
 void TfrmMain::RefreshRunControls() {
-    const bool loaded = world_ != nullptr;
-    const bool running = controller_->Running();
-    const bool finished = loaded && world_->ScenarioFinished;
-    for (const char* hint : {"Turn", "Run 5 minutes", "Run"}) {
-        Action(hint)->setEnabled(loaded && !running && !finished);
-    }
-    Action("Pause")->setEnabled(running);
+    clock_->Refresh();
+    const bool loaded = World() != nullptr;
+    const bool finished = loaded && World()->ScenarioFinished;
     Action("End game")->setEnabled(loaded && !finished);
-    gameSpeed_->setEnabled(loaded && !finished);
     if (loaded) {
-        gameSpeed_->setCurrentIndex(world_->SpeedIndex - engine::kSlowestSpeed);
-        speedUp_->setEnabled(!finished && world_->SpeedIndex < engine::kFastestSpeed);
-        speedDown_->setEnabled(!finished && world_->SpeedIndex >= engine::kSlowestSpeed + 1);
         SetStatusText(kGameSpeedPanel,
-                      QString("Speed: ") + engine::GameSpeed(world_->SpeedIndex).Name);
+                      QString("Speed: ") + engine::GameSpeed(World()->SpeedIndex).Name);
     }
-    const QString caption = PauseCaption();
-    pauseLabel_->setText(caption);
-    pauseLabel_->adjustSize();
-    PlacePauseCaption();
-    pauseLabel_->setVisible(!caption.isEmpty());
 }
 
 void TfrmMain::OnMinuteFinished() {
@@ -1120,7 +839,7 @@ void TfrmMain::OnMinuteFinished() {
     }
     // The orders window lets go of a division that has left the battle.
     if (divisionReport_ != nullptr && divisionReport_->Division() != nullptr &&
-        std::none_of(world_->Divisions.begin(), world_->Divisions.end(),
+        std::none_of(World()->Divisions.begin(), World()->Divisions.end(),
                      [this](const auto& d) { return d.get() == divisionReport_->Division(); })) {
         divisionReport_->DivisionLeaving(divisionReport_->Division());
     }
@@ -1128,16 +847,16 @@ void TfrmMain::OnMinuteFinished() {
 }
 
 QString TfrmMain::SidesText() const {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return {};
     }
-    const int first = world_->PlayerSide == 1 ? 1 : 0;
-    return Q(world_->Sides[static_cast<std::size_t>(first)].Name + " - " +
-             world_->Sides[static_cast<std::size_t>(1 - first)].Name);
+    const int first = World()->PlayerSide == core::sideSecond ? core::sideSecond : core::sideFirst;
+    return Q(World()->Sides[static_cast<std::size_t>(first)].Name + " - " +
+             World()->Sides[static_cast<std::size_t>(1 - first)].Name);
 }
 
 void TfrmMain::RefreshStatus() {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         for (int panel : {kWeatherPanel, kGameSpeedPanel, kClockPanel, kElapsedPanel, kCursorPanel,
                           kMarkPanel}) {
             SetStatusText(panel, {});
@@ -1145,24 +864,25 @@ void TfrmMain::RefreshStatus() {
         return;
     }
     SetStatusText(kSidesPanel, SidesText());
-    const int first = world_->PlayerSide == 1 ? 1 : 0;
+    const int first = World()->PlayerSide == core::sideSecond ? core::sideSecond : core::sideFirst;
     for (int i = 0; i < 2; ++i) {
         const engine::TSide& side =
-            world_->Sides[static_cast<std::size_t>(i == 0 ? first : 1 - first)];
+            World()->Sides[static_cast<std::size_t>(i == 0 ? first : 1 - first)];
         sideFlags_[static_cast<std::size_t>(i)]->setPixmap(
-            FlagPicture(world_->Folders(), side.FlagFile, kStatusFlagHeight));
+            FlagPicture(World()->Folders(), side.FlagFile, kStatusFlagHeight));
     }
-    const engine::TEnvironmentState& env = world_->Environment;
+    const engine::TEnvironmentState& env = World()->Environment;
     // Seamen name a wind by where it blows from; the game keeps where its smoke drifts to.
     SetStatusText(kWeatherPanel,
                   QString("%1, wind from %2 force %3, %4")
                       .arg(Q(scenario::WeatherText(env.Weather)))
                       .arg(Q(scenario::CompassText(map::AddBearing(env.WindDirection, 180))))
                       .arg(env.WindForce)
-                      .arg(LightText(combat::LightCondition(chart_->Centre(), world_->Clock))));
-    SetStatusText(kGameSpeedPanel, QString("Speed: ") + engine::GameSpeed(world_->SpeedIndex).Name);
-    SetStatusText(kClockPanel, Q(world_->ClockText()));
-    SetStatusText(kElapsedPanel, Q(world_->ElapsedText()));
+                      .arg(LightText(combat::LightCondition(chart_->Centre(), World()->Clock))));
+    SetStatusText(kGameSpeedPanel,
+                  QString("Speed: ") + engine::GameSpeed(World()->SpeedIndex).Name);
+    SetStatusText(kClockPanel, Q(World()->ClockText()));
+    SetStatusText(kElapsedPanel, Q(World()->ElapsedText()));
     RefreshMarkPanel();
 }
 
@@ -1177,15 +897,15 @@ QString TfrmMain::PointText(const map::TGeoPos& p) const {
 }
 
 void TfrmMain::OnCursorMoved(QPointF pixel) {
-    const auto p = world_ != nullptr ? chart_->PixelToPosition(pixel) : std::nullopt;
+    const auto p = World() != nullptr ? chart_->PixelToPosition(pixel) : std::nullopt;
     if (!p) {
         SetStatusText(kCursorPanel, QString());
         return;
     }
     // The time of day where the cursor is, and its light when that is not day.
     QString text = PointText(*p) +
-                   ", Local time: " + Q(core::FormatTime(engine::LocalTime(*p, world_->Clock)));
-    const int light = combat::LightCondition(*p, world_->Clock);
+                   ", Local time: " + Q(core::FormatTime(engine::LocalTime(*p, World()->Clock)));
+    const int light = combat::LightCondition(*p, World()->Clock);
     if (light != combat::kLightDay) {
         text += QString(" ") + LightText(light);
     }
@@ -1194,7 +914,7 @@ void TfrmMain::OnCursorMoved(QPointF pixel) {
 
 void TfrmMain::RefreshMarkPanel() {
     const auto mark = MarkedPoint();
-    SetStatusText(kMarkPanel, mark && world_ != nullptr ? "Mark " + PointText(*mark) : QString());
+    SetStatusText(kMarkPanel, mark && World() != nullptr ? "Mark " + PointText(*mark) : QString());
 }
 
 const combat::TFightingShip* TfrmMain::LogLineShip(const engine::TStyledLine& line) const {
@@ -1202,8 +922,8 @@ const combat::TFightingShip* TfrmMain::LogLineShip(const engine::TStyledLine& li
     if (id == nullptr) {
         return nullptr;
     }
-    const combat::TFightingShip* ship = world_->FindShip(*id);
-    return ship != nullptr ? ship : world_->FindSunkShip(*id);
+    const combat::TFightingShip* ship = World()->FindShip(*id);
+    return ship != nullptr ? ship : World()->FindSunkShip(*id);
 }
 
 bool TfrmMain::LogLinePasses(const engine::TStyledLine& line, const QString& filter) const {
@@ -1218,24 +938,24 @@ bool TfrmMain::LogLinePasses(const engine::TStyledLine& line, const QString& fil
     // A line about a ship or division the filter names passes, whatever it says of it; so does
     // a line about a ship of a division it names.
     if (const combat::TFightingShip* ship = LogLineShip(line);
-        ship != nullptr && world_->PlayerMaySee(*ship)) {
+        ship != nullptr && World()->PlayerMaySee(*ship)) {
         return Q(ship->Name).contains(filter, Qt::CaseInsensitive) ||
-               names(world_->DivisionOfShip(ship));
+               names(World()->DivisionOfShip(ship));
     }
     if (const auto* id = std::get_if<combat::TDivisionId>(&line.object)) {
-        return names(world_->FindDivision(*id));
+        return names(World()->FindDivision(*id));
     }
     return false;
 }
 
 void TfrmMain::RefreshLog() {
     logRows_.clear();
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         log_->clear();
         return;
     }
     const QString filter = logFilter_->text().trimmed();
-    const auto& lines = world_->Log.Displayed();
+    const auto& lines = World()->Log.Displayed();
     QString html;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const engine::TStyledLine& line = lines[i];
@@ -1267,21 +987,13 @@ void TfrmMain::RefreshLog() {
 }
 
 void TfrmMain::SelectShip(combat::TFightingShip* ship) {
-    if (world_ == nullptr || ship == nullptr || ship->Sunk || ship->Marker == nullptr) {
+    if (World() == nullptr || ship == nullptr || ship->Sunk || ship->Marker == nullptr) {
         return;
     }
     // One of the player's ships is chosen in the order of battle, as a click there would;
     // another side's ship in sight is shown where she is.
-    for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
-        QTreeWidgetItem* item = *it;
-        if (item->data(0, kKindRole).toInt() == nkShip &&
-            item->data(0, kIdRole).toInt() == ship->Id.Value) {
-            tree_->clearSelection();
-            item->setSelected(true);
-            tree_->setCurrentItem(item);
-            tree_->scrollToItem(item);
-            return;
-        }
+    if (tree_->ChooseShip(ship)) {
+        return;
     }
     if (!ship->Marker->Hidden()) {
         chart_->SetCentre(ship->Position());
@@ -1289,7 +1001,7 @@ void TfrmMain::SelectShip(combat::TFightingShip* ship) {
 }
 
 void TfrmMain::ShowFullLog() {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return;
     }
     QDialog dialog(this);
@@ -1298,7 +1010,7 @@ void TfrmMain::ShowFullLog() {
     auto* text = new QPlainTextEdit(&dialog);
     text->setObjectName("fullLog");
     text->setReadOnly(true);
-    for (const engine::TFullLogEntry& entry : world_->Log.FullLog()) {
+    for (const engine::TFullLogEntry& entry : World()->Log.FullLog()) {
         // Flushed lines keep their one-digit marker; the reader wants the text.
         const bool marked = entry.line.size() > 1 && entry.line[0] >= '0' && entry.line[0] <= '9';
         text->appendPlainText(Q(entry.time + (marked ? entry.line.substr(1) : entry.line)));
@@ -1313,64 +1025,29 @@ void TfrmMain::ShowFullLog() {
 
 // ---- Order of battle ------------------------------------------------------------------------
 
-void TfrmMain::FillTree() {
-    const QSignalBlocker blocker(tree_);
-    tree_->clear();
-    if (world_ == nullptr) {
-        return;
-    }
-    for (const auto& force : world_->Forces) {
-        if (world_->PlayerSide != 2 && force->Side != world_->PlayerSide) {
-            continue;
-        }
-        auto* forceItem = new QTreeWidgetItem(tree_, {Q(force->Name)});
-        if (force->Side == 0 || force->Side == 1) {
-            forceItem->setIcon(
-                0, FlagPicture(world_->Folders(),
-                               world_->Sides[static_cast<std::size_t>(force->Side)].FlagFile,
-                               kTreeFlagHeight));
-        }
-        forceItem->setData(0, kKindRole, nkForce);
-        forceItem->setData(0, kIdRole, force->Id.Value);
-        for (combat::TDivision* division : force->Divisions) {
-            auto* divisionItem = new QTreeWidgetItem(forceItem, {Q(division->TreeText())});
-            divisionItem->setData(0, kKindRole, nkDivision);
-            divisionItem->setData(0, kIdRole, division->Id.Value);
-            for (combat::TFightingShip* ship : division->Ships) {
-                auto* shipItem = new QTreeWidgetItem(divisionItem, {Q(ship->Name)});
-                shipItem->setData(0, kKindRole, nkShip);
-                shipItem->setData(0, kIdRole, ship->Id.Value);
-            }
-            if (division == SelectedDivision()) {
-                divisionItem->setSelected(true);
-            }
-        }
-        forceItem->setExpanded(true);
-    }
-}
-
 void TfrmMain::ApplyObjectiveVisibility() {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return;
     }
     // The chart marks the player's own objectives; the enemy's only when asked for (and
     // always for a watcher).
     const QAction* all = Action("Show all objectives");
-    const bool showAll = world_->PlayerSide == 2 || (all != nullptr && all->isChecked());
-    for (const auto& objective : world_->Objectives) {
-        objective->Marker->SetHidden(!showAll && objective->Side != world_->PlayerSide);
+    const bool showAll =
+        World()->PlayerSide == core::sideWatching || (all != nullptr && all->isChecked());
+    for (const auto& objective : World()->Objectives) {
+        objective->Marker->SetHidden(!showAll && objective->Side != World()->PlayerSide);
     }
 }
 
 void TfrmMain::FillObjectives() {
     objectives_->clear();
     briefing_->clear();
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return;
     }
-    for (const auto& objective : world_->Objectives) {
+    for (const auto& objective : World()->Objectives) {
         // The player sees the side's own objectives; a watcher sees both sides'.
-        if (world_->PlayerSide != 2 && objective->Side != world_->PlayerSide) {
+        if (World()->PlayerSide != core::sideWatching && objective->Side != World()->PlayerSide) {
             continue;
         }
         if (objective->Description().empty()) {
@@ -1383,13 +1060,13 @@ void TfrmMain::FillObjectives() {
 }
 
 void TfrmMain::RefreshObjectiveStatus() {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return;
     }
     for (int i = 0; i < objectives_->count(); ++i) {
         QListWidgetItem* item = objectives_->item(i);
         const engine::TObjectiveCondition* objective =
-            world_->FindObjective(engine::TObjectiveId(item->data(Qt::UserRole).toInt()));
+            World()->FindObjective(engine::TObjectiveId(item->data(Qt::UserRole).toInt()));
         if (objective == nullptr) {
             continue;
         }
@@ -1403,20 +1080,20 @@ void TfrmMain::RefreshObjectiveStatus() {
 
 void TfrmMain::FillReports() {
     reports_->clear();
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return;
     }
-    for (const engine::TReport* report : engine::PlayerReportList(*world_)) {
+    for (const engine::TReport* report : engine::PlayerReportList(*World())) {
         auto* item = new QListWidgetItem(Q(report->ListText()), reports_);
         item->setData(Qt::UserRole, report->Id.Value);
     }
 }
 
 void TfrmMain::LogLineClicked(int line, Qt::MouseButton button) {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return;
     }
-    const auto& lines = world_->Log.Displayed();
+    const auto& lines = World()->Log.Displayed();
     if (line < 0 || line >= static_cast<int>(lines.size())) {
         return;
     }
@@ -1424,11 +1101,11 @@ void TfrmMain::LogLineClicked(int line, Qt::MouseButton button) {
     const auto* shipId = std::get_if<combat::TShipId>(&object);
     const auto* divisionId = std::get_if<combat::TDivisionId>(&object);
     const auto* objectiveId = std::get_if<engine::TObjectiveId>(&object);
-    combat::TFightingShip* ship = shipId != nullptr ? world_->FindShip(*shipId) : nullptr;
+    combat::TFightingShip* ship = shipId != nullptr ? World()->FindShip(*shipId) : nullptr;
     combat::TDivision* division =
-        divisionId != nullptr ? world_->FindDivision(*divisionId) : nullptr;
+        divisionId != nullptr ? World()->FindDivision(*divisionId) : nullptr;
     const engine::TObjectiveCondition* objective =
-        objectiveId != nullptr ? world_->FindObjective(*objectiveId) : nullptr;
+        objectiveId != nullptr ? World()->FindObjective(*objectiveId) : nullptr;
     if (button == Qt::RightButton) {
         // The chart centres on what the line is about.
         if (ship != nullptr && ship->Marker) {
@@ -1443,7 +1120,7 @@ void TfrmMain::LogLineClicked(int line, Qt::MouseButton button) {
         return;
     }
     if (ship != nullptr) {
-        if (!world_->PlayerMaySee(*ship)) {
+        if (!World()->PlayerMaySee(*ship)) {
             Messages().Inform("Cannot inspect enemy ships");
             return;
         }
@@ -1456,25 +1133,14 @@ void TfrmMain::LogLineClicked(int line, Qt::MouseButton button) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    // The key pressed in the window's focused widget comes here before the widget sees it,
-    // so that the game keys act wherever the focus is; keys sent to the window itself come
-    // through keyPressEvent.
-    if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType() &&
-        watched == focusWidget()) {
-        if (HandleKey(*static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
-        }
-    }
     if (watched == chart_ && event->type() == QEvent::Resize) {
         PlaceInset();
-        PlacePauseCaption();
     }
     if (watched == log_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QString anchor = log_->anchorAt(mouse->position().toPoint());
-        if (anchor.startsWith("ship:") && mouse->button() == Qt::LeftButton && world_ != nullptr) {
-            SelectShip(world_->FindShip(combat::TShipId(anchor.mid(5).toInt())));
+        if (anchor.startsWith("ship:") && mouse->button() == Qt::LeftButton && World() != nullptr) {
+            SelectShip(World()->FindShip(combat::TShipId(anchor.mid(5).toInt())));
             return true;
         }
         const QTextCursor cursor = log_->cursorForPosition(mouse->position().toPoint());
@@ -1487,161 +1153,60 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfrmMain::OnTreeSelection() {
+void TfrmMain::OnTreeSelection(combat::TDivision* division, combat::TFightingShip* ship) {
     try {
-        TreeSelectionChanged();
+        if (ship != nullptr) {
+            SetInsetShip(ship);
+        }
+        if (division != SelectedDivision()) {
+            session_.Select(division);
+            chart_->SetSelectedDivision(division);
+            if (ship == nullptr && division != nullptr) {
+                SetInsetShip(division->Flagship());
+            }
+            RefreshOrders();
+            chart_->update();
+        }
     } catch (const std::exception& e) {
         Messages().Error(std::string("Error in tvShips change procedure!\r") + e.what());
     }
 }
 
-void TfrmMain::TreeSelectionChanged() {
-    const auto items = tree_->selectedItems();
-    if (items.isEmpty()) {
-        return;
-    }
-    QTreeWidgetItem* item = items.front();
-    const int kind = item->data(0, kKindRole).toInt();
-    if (kind == nkShip) {
-        SetInsetShip(ShipOfItem(item));
-        item = item->parent();
-    } else if (kind != nkDivision) {
-        return;
-    }
-    auto* division = DivisionOfItem(item);
-    if (division != SelectedDivision()) {
-        selectedId_ = IdOf(division);
-        chart_->SetSelectedDivision(division);
-        if (kind == nkDivision && division != nullptr) {
-            SetInsetShip(division->Flagship());
-        }
-        RefreshOrders();
-        chart_->update();
-    }
-}
-
 void TfrmMain::SelectDivision(combat::TDivision* division) {
-    selectedId_ = IdOf(division);
+    session_.Select(division);
     chart_->SetSelectedDivision(division);
     if (division != nullptr) {
         SetInsetShip(division->Flagship());
     }
-    {
-        const QSignalBlocker blocker(tree_);
-        tree_->clearSelection();
-        for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
-            QTreeWidgetItem* item = *it;
-            if (item->data(0, kKindRole).toInt() == nkDivision && division != nullptr &&
-                item->data(0, kIdRole).toInt() == division->Id.Value) {
-                item->setSelected(true);
-                tree_->setCurrentItem(item);
-                tree_->scrollToItem(item);
-                break;
-            }
-        }
-    }
+    tree_->ShowSelected(division);
     RefreshOrders();
     chart_->update();
 }
 
 // ---- The tree's popup menu -----------------------------------------------------------------
 
-QTreeWidgetItem* TfrmMain::CurrentTreeItem() const {
-    QTreeWidgetItem* item = tree_->currentItem();
-    if (item == nullptr) {
-        const auto selected = tree_->selectedItems();
-        item = selected.isEmpty() ? nullptr : selected.front();
-    }
-    return item;
+QMenu* TfrmMain::TreeMenu() const {
+    return tree_->Menu();
+}
+
+QTreeWidget* TfrmMain::ShipTree() const {
+    return tree_;
+}
+
+QLineEdit* TfrmMain::LogFilter() const {
+    return logFilter_;
 }
 
 void TfrmMain::TreeCommand(const QString& entry) {
-    if (entry == "Find ship...") {
-        FindShip();
-        return;
-    }
-    if (entry == "Find subordinates...") {
-        FindSubordinates();
-        return;
-    }
-    QTreeWidgetItem* item = CurrentTreeItem();
-    if (item == nullptr || world_ == nullptr) {
-        return;
-    }
-    const int kind = item->data(0, kKindRole).toInt();
-    combat::TFightingShip* ship = kind == nkShip ? ShipOfItem(item) : nullptr;
-    combat::TDivision* division = kind == nkDivision ? DivisionOfItem(item) : nullptr;
-    // A watcher leaves every division to the computer, yet may look at all of them.
-    const bool watching = world_->PlayerSide == 2;
-    if (entry == "Status...") {
-        if (ship != nullptr) {
-            const combat::TDivision* own = world_->DivisionOfShip(ship);
-            if (!watching && own != nullptr && own->AIControl) {
-                Messages().Inform("Ship is under AI control!");
-                return;
-            }
-            ShowShipStatus(ship);
-        } else if (division != nullptr) {
-            if (!watching && division->AIControl) {
-                Messages().Inform("Division is under AI control!");
-                return;
-            }
-            SelectDivision(division);
-            ShowDivisionOrders(division);
-        }
-    } else if (entry == "Center map") {
-        const combat::TFightingShip* at = ship != nullptr       ? ship
-                                          : division != nullptr ? division->Flagship()
-                                                                : nullptr;
-        if (at != nullptr && at->Marker) {
-            chart_->SetCentre(at->Position());
-        }
-    } else if (entry == "Detach") {
-        DetachShip(ship);
-    } else if (entry == "Set target...") {
-        if (world_->Preferences.RealismSetting != engine::kRealismCaptain) {
-            if (ship != nullptr) {
-                Messages().Inform("No manual targeting for ships on this setting!");
-            } else if (division != nullptr) {
-                Messages().Inform("No manual targeting on this setting!");
-            }
-        }
-    }
+    tree_->TreeCommand(entry);
 }
 
 void TfrmMain::DetachShip(combat::TFightingShip* ship) {
-    if (ship == nullptr || world_ == nullptr) {
-        return;
-    }
-    if (world_->PlayerSide == core::sideWatching || ship->Side != world_->PlayerSide) {
-        Messages().Inform("Ship is under AI control!");
-        return;
-    }
-    if (const std::string refusal = engine::DetachRefusal(*world_, *ship); !refusal.empty()) {
-        Messages().Inform(refusal);
-        return;
-    }
-    if (!Messages().ConfirmYesNo("Do you want to detach " + ship->Name +
-                                 " and send her home to closest friendly base?")) {
-        return;
-    }
-    if (Order(engine::TDetachOrder{ship->Id})) {
-        FillTree();
-        RefreshOrders();
-    }
+    tree_->DetachShip(ship);
 }
 
 std::vector<combat::TDivision*> TfrmMain::Subordinates(const combat::TDivision* division) const {
-    std::vector<combat::TDivision*> result;
-    if (division == nullptr || division->Force == nullptr) {
-        return result;
-    }
-    for (combat::TDivision* other : division->Force->Divisions) {
-        if (other != division) {
-            result.push_back(other);
-        }
-    }
-    return result;
+    return TOrderOfBattle::Subordinates(division);
 }
 
 void TfrmMain::GoToDivision(combat::TDivision* division) {
@@ -1655,35 +1220,14 @@ void TfrmMain::GoToDivision(combat::TDivision* division) {
     }
 }
 
-void TfrmMain::FindSubordinates() {
-    if (!RequireDivision()) {
-        return;
-    }
-    const std::vector<combat::TDivision*> others = Subordinates(SelectedDivision());
-    if (others.empty()) {
-        return;
-    }
-    QStringList names;
-    for (const combat::TDivision* d : others) {
-        names << Q(d->DivisionName);
-    }
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(this, "Find subordinates", "Division", names, 0, false, &ok);
-    const auto index = names.indexOf(chosen);
-    if (ok && index >= 0) {
-        GoToDivision(others[static_cast<std::size_t>(index)]);
-    }
-}
-
 void TfrmMain::OnObjectivesMenu(const QPoint& at) {
     QListWidgetItem* item = objectives_->itemAt(at);
     if (item == nullptr) {
         return;
     }
     auto* objective =
-        world_ != nullptr
-            ? world_->FindObjective(engine::TObjectiveId(item->data(Qt::UserRole).toInt()))
+        World() != nullptr
+            ? World()->FindObjective(engine::TObjectiveId(item->data(Qt::UserRole).toInt()))
             : nullptr;
     QMenu menu(this);
     QAction* locate = menu.addAction("Locate");
@@ -1695,40 +1239,14 @@ void TfrmMain::OnObjectivesMenu(const QPoint& at) {
 }
 
 void TfrmMain::FindShip() {
-    if (world_ == nullptr) {
-        return;
-    }
-    const auto entry = Messages().InputBox("Find ship", "Enter ship name or part of ship name", "");
-    if (!entry) {
-        return;
-    }
-    const QString wanted = Q(*entry).toUpper();
-    for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
-        QTreeWidgetItem* item = *it;
-        if (item->data(0, kKindRole).toInt() == nkShip &&
-            item->text(0).toUpper().contains(wanted)) {
-            tree_->clearSelection();
-            item->setSelected(true);
-            tree_->setCurrentItem(item);
-            tree_->scrollToItem(item);
-            tree_->setFocus();
-            return;
-        }
-    }
-    Messages().Inform(*entry + " not found!");
+    tree_->FindShip();
 }
 
 // ---- Orders ---------------------------------------------------------------------------------
 
-bool TfrmMain::MayOrder(const combat::TDivision* division) const {
-    return world_ != nullptr && division != nullptr && world_->PlayerSide != 2 &&
-           division->Side == world_->PlayerSide && !division->AIControl &&
-           engine::OrdersAllowed(*world_, division->Side) && !world_->ScenarioFinished;
-}
-
 void TfrmMain::ShowSunTimes() {
     const combat::TDivision* division = SelectedDivision();
-    if (world_ == nullptr || division == nullptr) {
+    if (World() == nullptr || division == nullptr) {
         Messages().Inform("Select a division first");
         return;
     }
@@ -1738,141 +1256,35 @@ void TfrmMain::ShowSunTimes() {
         return;
     }
     // Nothing is shown when the light does not change for the next thousand minutes.
-    const std::string text = engine::SunTimes(*flagship, world_->Clock);
+    const std::string text = engine::SunTimes(*flagship, World()->Clock);
     if (!text.empty()) {
         Messages().Inform(text);
     }
 }
 
-bool TfrmMain::RequireDivision() {
-    if (SelectedDivision() == nullptr) {
-        Messages().Inform("No division selected");
-        return false;
-    }
-    return true;
-}
-
 void TfrmMain::RefreshOrders() {
-    const bool enabled = MayOrder(SelectedDivision());
-    for (QWidget* w : std::initializer_list<QWidget*>{courseBox_, speedBox_, turnTogether_, sqMax_,
-                                                      med_, cruise_}) {
-        w->setEnabled(enabled);
-    }
+    orders_->Refresh();
     if (QAction* pick = Action("Pick course from map")) {
-        pick->setEnabled(enabled);
+        pick->setEnabled(MayOrder(SelectedDivision()));
     }
     RefreshMarkPanel();
-    if (SelectedDivision() == nullptr || courseBox_->hasFocus() || speedBox_->hasFocus()) {
-        return;
-    }
-    updatingOrders_ = true;
-    courseBox_->setValue(SelectedDivision()->Course % 360);
-    speedBox_->setValue(SelectedDivision()->Speed);
-    turnTogether_->setChecked(SelectedDivision()->TurnTogether);
-    updatingOrders_ = false;
-}
-
-void TfrmMain::CourseBoxChanged(int value) {
-    if (updatingOrders_ || leavingBoxes_) {
-        return;
-    }
-    // Round the compass: 360 is north again, one below north is 359.
-    if (value >= 360 || value < 0) {
-        updatingOrders_ = true;
-        value = value >= 360 ? 0 : 359;
-        courseBox_->setValue(value);
-        updatingOrders_ = false;
-    }
-    if (world_ != nullptr && MayOrder(SelectedDivision())) {
-        engine::TDivisionOrder order;
-        order.Division = selectedId_;
-        order.Course = value;
-        Order(order);
-        chart_->update();
-    }
 }
 
 bool TfrmMain::CommitOrderBoxes() {
-    const QString text = courseBox_->RawText().trimmed();
-    bool ok = false;
-    const int course = text.toInt(&ok);
-    if (!ok) {
-        Messages().Error("Not a valid course! Enter course in degrees!");
-        return false;
-    }
-    if (course < 0 || course > 360) {
-        Messages().Error("Illegal value! Enter course as 0 - 360 degrees!");
-        return false;
-    }
-    if (!RequireDivision()) {
-        return false;
-    }
-    if (world_ != nullptr && MayOrder(SelectedDivision())) {
-        const combat::TDivision& d = *SelectedDivision();
-        // Only what the boxes change is ordered.
-        engine::TDivisionOrder order;
-        order.Division = selectedId_;
-        if (map::NormaliseCourse(course) != d.Course) {
-            order.Course = course;
-        }
-        // What is typed in the speed box, which the box itself takes only when it is left.
-        bool speedOk = false;
-        const int typedSpeed = speedBox_->cleanText().toInt(&speedOk);
-        const int speed = speedOk
-                              ? std::clamp(typedSpeed, speedBox_->minimum(), speedBox_->maximum())
-                              : speedBox_->value();
-        if (speed != d.Speed) {
-            order.Speed = speed;
-        }
-        if (turnTogether_->isChecked() != d.TurnTogether) {
-            order.TurnTogether = turnTogether_->isChecked();
-        }
-        if (order.Course || order.Speed || order.TurnTogether) {
-            Order(order);
-        }
-    }
-    return true;
-}
-
-void TfrmMain::SetDivisionSpeed(int speed) {
-    if (!MayOrder(SelectedDivision())) {
-        return;
-    }
-    engine::TDivisionOrder order;
-    order.Division = selectedId_;
-    order.Speed = speed;
-    Order(order);
-    updatingOrders_ = true;
-    speedBox_->setValue(SelectedDivision()->Speed);
-    updatingOrders_ = false;
+    return orders_->CommitOrderBoxes();
 }
 
 void TfrmMain::CourseToPixel(const QPointF& pixel) {
-    if (!RequireDivision() || world_ == nullptr) {
-        return;
-    }
-    const combat::TFightingShip* flagship = SelectedDivision()->Flagship();
-    const auto target = chart_->PixelToPosition(pixel);
-    if (flagship == nullptr || !target || !MayOrder(SelectedDivision())) {
-        return;
-    }
-    engine::TDivisionOrder order;
-    order.Division = selectedId_;
-    order.Course = map::BearingBetween(flagship->Position(), *target);
-    Order(order);
-    updatingOrders_ = true;
-    courseBox_->setValue(SelectedDivision()->Course);
-    updatingOrders_ = false;
-    chart_->update();
+    orders_->CourseToPixel(pixel);
 }
 
 combat::TDivision* TfrmMain::DivisionNear(const QPointF& pixel) const {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return nullptr;
     }
     combat::TDivision* best = nullptr;
     double bestDistance = kPickRadius;
-    for (const auto& division : world_->Divisions) {
+    for (const auto& division : World()->Divisions) {
         const combat::TFightingShip* flagship = division->Flagship();
         if (flagship == nullptr || !flagship->Marker) {
             continue;
@@ -1935,7 +1347,7 @@ void TfrmMain::OnChartClicked(QPointF pixel, Qt::MouseButton button,
         combat::TDivision* target = DivisionNear(pixel);
         if (division != nullptr && target != nullptr && target->Side != division->Side &&
             !target->IsNeutral()) {
-            Order(engine::TDivisionTargetOrder{division->Id, target->Id});
+            session_.Order(engine::TDivisionTargetOrder{division->Id, target->Id});
         }
         divisionReport_->Resume();
         return;
@@ -1951,10 +1363,10 @@ void TfrmMain::OnChartClicked(QPointF pixel, Qt::MouseButton button,
         CourseToPixel(pixel);
         return;
     }
-    if (button == Qt::RightButton && world_ != nullptr) {
+    if (button == Qt::RightButton && World() != nullptr) {
         // A right click on a flag gives the division its orders; on a ship, its status.
         if (combat::TDivision* division = chart_->FlagAt(pixel);
-            division != nullptr && division->Side == world_->PlayerSide) {
+            division != nullptr && division->Side == World()->PlayerSide) {
             SelectDivision(division);
             ShowDivisionOrders(division);
             return;
@@ -1977,12 +1389,12 @@ void TfrmMain::EndChartModes() {
 }
 
 void TfrmMain::ShowDivisionOrders(combat::TDivision* division, int courseValue) {
-    if (world_ == nullptr || division == nullptr || world_->PlayerSide == 2 ||
-        division->Side != world_->PlayerSide) {
+    if (World() == nullptr || division == nullptr || World()->PlayerSide == core::sideWatching ||
+        division->Side != World()->PlayerSide) {
         return;
     }
     if (divisionReport_ == nullptr) {
-        divisionReport_ = new TdlgDivisionReport(*world_, Messages(), this);
+        divisionReport_ = new TdlgDivisionReport(*World(), Messages(), this);
         connect(divisionReport_, &TdlgDivisionReport::pickCourseRequested, this, [this] {
             EndChartModes();
             dialogPickCourse_ = true;
@@ -2010,7 +1422,7 @@ void TfrmMain::ShowDivisionOrders(combat::TDivision* division, int courseValue) 
                 });
         connect(divisionReport_, &TdlgDivisionReport::divisionChanged, this,
                 [this](combat::TDivision* changed) {
-                    RefreshDivisionNode(changed);
+                    tree_->RefreshDivisionNode(changed);
                     RefreshOrders();
                     chart_->update();
                 });
@@ -2020,11 +1432,11 @@ void TfrmMain::ShowDivisionOrders(combat::TDivision* division, int courseValue) 
 }
 
 void TfrmMain::ShowTorpedoTarget(combat::TFightingShip* ship) {
-    if (world_ == nullptr || ship == nullptr) {
+    if (World() == nullptr || ship == nullptr) {
         return;
     }
     if (torpedoTarget_ == nullptr) {
-        torpedoTarget_ = new TdlgTorpedoTarget(*world_, Messages(), this);
+        torpedoTarget_ = new TdlgTorpedoTarget(*World(), Messages(), this);
         connect(torpedoTarget_, &TdlgTorpedoTarget::finished, this, [this] {
             if (divisionReport_ != nullptr) {
                 divisionReport_->Resume();
@@ -2038,27 +1450,17 @@ void TfrmMain::ShowTorpedoTarget(combat::TFightingShip* ship) {
     torpedoTarget_->Open(ship);
 }
 
-void TfrmMain::RefreshDivisionNode(const combat::TDivision* division) {
-    for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
-        if ((*it)->data(0, kKindRole).toInt() == nkDivision && division != nullptr &&
-            (*it)->data(0, kIdRole).toInt() == division->Id.Value) {
-            (*it)->setText(0, Q(division->TreeText()));
-            return;
-        }
-    }
-}
-
 void TfrmMain::ShowShipStatus(combat::TFightingShip* ship) {
-    if (world_ == nullptr || ship == nullptr) {
+    if (World() == nullptr || ship == nullptr) {
         return;
     }
-    const bool own = world_->PlayerMaySee(*ship);
+    const bool own = World()->PlayerMaySee(*ship);
     // An enemy is looked at only once the class has been made out.
     if (!own && ship->SightingLevel < combat::kClassIdentified) {
         return;
     }
     if (shipStatus_ == nullptr) {
-        shipStatus_ = new TdlgShipStatus(*world_, Messages(), this);
+        shipStatus_ = new TdlgShipStatus(*World(), Messages(), this);
         connect(shipStatus_, &TdlgShipStatus::divisionRequested, this,
                 [this](combat::TDivision* division) { GoToDivision(division); });
     }
@@ -2069,12 +1471,12 @@ void TfrmMain::ShowShipStatus(combat::TFightingShip* ship) {
 // ---- The inset view -------------------------------------------------------------------------
 
 combat::TFightingShip* TfrmMain::FirstPlayerShip() const {
-    if (world_ == nullptr) {
+    if (World() == nullptr) {
         return nullptr;
     }
-    for (const auto& ship : world_->Ships) {
+    for (const auto& ship : World()->Ships) {
         if (ship->InPlay() && ship->Marker &&
-            (world_->PlayerSide == 2 || ship->Side == world_->PlayerSide)) {
+            (World()->PlayerSide == core::sideWatching || ship->Side == World()->PlayerSide)) {
             return ship.get();
         }
     }
@@ -2091,7 +1493,7 @@ void TfrmMain::SetInsetShip(combat::TFightingShip* ship, bool force) {
 }
 
 void TfrmMain::UpdateInset() {
-    if (!insetFrame_->isVisible() || InsetShip() == nullptr || world_ == nullptr) {
+    if (!insetFrame_->isVisible() || InsetShip() == nullptr || World() == nullptr) {
         return;
     }
     if (!InsetShip()->Marker) {
@@ -2103,12 +1505,6 @@ void TfrmMain::UpdateInset() {
     inset_->SetAltitude(lengthYards * kInsetShipLengths * map::kGlobeUnitsPerYard);
     inset_->SetCentre(InsetShip()->Position());
     inset_->update();
-}
-
-void TfrmMain::PlacePauseCaption() {
-    // Top centre, clear of the latitude labels down the left edge.
-    constexpr int kCaptionTop = 24;
-    pauseLabel_->move((chart_->width() - pauseLabel_->width()) / 2, kCaptionTop);
 }
 
 void TfrmMain::PlaceInset() {
@@ -2137,155 +1533,6 @@ void TfrmMain::FollowLockedDivision() {
     }
 }
 
-// ---- Keyboard -------------------------------------------------------------------------------
-
-namespace {
-
-// The keys that edit a number in the course or speed box while it has the focus.
-bool IsEditingKey(int key) {
-    switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Minus:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return key >= Qt::Key_0 && key <= Qt::Key_9;
-    }
-}
-
-} // namespace
-
-bool TfrmMain::IsGameKey(int key, Qt::KeyboardModifiers modifiers) {
-    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
-        return false;
-    }
-    switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_E:
-    case Qt::Key_P:
-    case Qt::Key_Plus:
-    case Qt::Key_PageDown:
-    case Qt::Key_X:
-    case Qt::Key_Minus:
-    case Qt::Key_PageUp:
-    case Qt::Key_Z:
-    case Qt::Key_C:
-    case Qt::Key_V:
-    case Qt::Key_F:
-    case Qt::Key_Less:
-        return true;
-    case Qt::Key_Q:
-        return (modifiers & Qt::ShiftModifier) != 0;
-    default:
-        return key >= Qt::Key_0 && key <= Qt::Key_9;
-    }
-}
-
-bool TfrmMain::InOrderBox(const QWidget* widget) const {
-    return widget != nullptr &&
-           (widget == courseBox_ || widget == speedBox_ || courseBox_->isAncestorOf(widget) ||
-            speedBox_->isAncestorOf(widget));
-}
-
-void TfrmMain::LeaveOrderBoxes() {
-    leavingBoxes_ = true;
-    chart_->setFocus(Qt::OtherFocusReason);
-    leavingBoxes_ = false;
-    // The boxes show the orders again, whatever was typed.
-    courseBox_->clearFocus();
-    speedBox_->clearFocus();
-    RefreshOrders();
-}
-
-bool TfrmMain::HandleKey(const QKeyEvent& event) {
-    const int key = event.key();
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (key == Qt::Key_Shift) {
-        // A shift-click steers: the cross shows it.
-        chart_->setCursor(Qt::CrossCursor);
-        return false;
-    }
-    QWidget* focus = focusWidget();
-    if (InOrderBox(focus)) {
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter) {
-            // Enter confirms the boxes instead of running the clock.
-            if (CommitOrderBoxes()) {
-                LeaveOrderBoxes();
-            }
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            LeaveOrderBoxes();
-            return true;
-        }
-        if (IsEditingKey(key) || !IsGameKey(key, modifiers)) {
-            return false;
-        }
-    } else if (!IsGameKey(key, modifiers)) {
-        return false;
-    }
-    if (focus != nullptr && focus != chart_) {
-        chart_->setFocus(Qt::OtherFocusReason);
-    }
-    return GameKey(key, modifiers);
-}
-
-bool TfrmMain::GameKey(int key, Qt::KeyboardModifiers modifiers) {
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (key >= Qt::Key_1 && key <= Qt::Key_9) {
-        controller_->Run(key - Qt::Key_0);
-        if (key == Qt::Key_5) {
-            controller_->TickNow();
-        }
-    } else if (key == Qt::Key_Space) {
-        // One minute at once: start it now rather than at the next run-timer event.
-        if (!controller_->Running()) {
-            controller_->Run(1);
-        }
-        controller_->TickNow();
-    } else if (enter || key == Qt::Key_0) {
-        controller_->Run(engine::TGameWorld::kRunUntilStopped);
-    } else if (key == Qt::Key_E || key == Qt::Key_P) {
-        if (controller_->Running()) {
-            controller_->Pause();
-        } else {
-            controller_->Run(engine::TGameWorld::kRunUntilStopped);
-        }
-    } else if (key == Qt::Key_Plus || key == Qt::Key_PageDown || key == Qt::Key_X) {
-        chart_->ZoomIn();
-    } else if (key == Qt::Key_Minus || key == Qt::Key_PageUp || key == Qt::Key_Z) {
-        chart_->ZoomOut();
-    } else if (key == Qt::Key_C) {
-        SpeedUp();
-    } else if (key == Qt::Key_V) {
-        SpeedDown();
-    } else if (key == Qt::Key_F) {
-        ZoomToPlayerShips();
-    } else if (key == Qt::Key_Q && shift) {
-        EndGame();
-    } else if (key == Qt::Key_Less) {
-        controller_->Run(5);
-    } else {
-        return false;
-    }
-    RefreshRunControls();
-    return true;
-}
-
-// Keys act as they go down. The Enter that confirms the "Find ship" box goes down in that box,
-// so its release here starts nothing.
 void TfrmMain::closeEvent(QCloseEvent* event) {
     if (keepsPreferences_) {
         KeepPreferences();
@@ -2294,9 +1541,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    if (HandleKey(*event)) {
-        event->accept();
-        return;
+    if (event->key() == Qt::Key_Shift) {
+        // A shift-click steers: the cross shows it.
+        chart_->setCursor(Qt::CrossCursor);
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -2304,33 +1551,26 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 // ---- Opening a scenario ---------------------------------------------------------------------
 
 void TfrmMain::AnalyseBattleDialog() {
-    if (world_ == nullptr || !folders_) {
+    const auto& folders = opener_->Folders();
+    const scenario::TGameSetup& setup = GameSetup();
+    if (World() == nullptr || !folders) {
         Messages().Inform("Open a scenario first: the analysis plays the open scenario.");
         return;
     }
-    TdlgAnalyseBattle dialog(QString::fromStdString(setup_.ScenarioFile.stem().string()),
-                             setup_.Sides.ForceLevel[0], this);
+    TdlgAnalyseBattle dialog(QString::fromStdString(setup.ScenarioFile.stem().string()),
+                             setup.Sides.ForceLevel[0], this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const TAnalysis analysis{dialog.RunsBox()->value(), dialog.JobsBox()->value(),
                              dialog.ForceLevelBox()->currentIndex()};
-    if (const auto report = RunAnalysis(this, *folders_, setup_, analysis, Messages())) {
+    if (const auto report = RunAnalysis(this, *folders, setup, analysis, Messages())) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(report->string())));
     }
 }
 
 void TfrmMain::OpenScenarioDialog() {
-    if (!folders_) {
-        return;
-    }
-    TdlgOpenScenario dialog(*folders_, this);
-    dialog.resize(kOpenDialogWidth, kOpenDialogHeight);
-    if (dialog.exec() != QDialog::Accepted || dialog.Selected() == nullptr) {
-        return;
-    }
-    const TScenarioEntry entry = *dialog.Selected();
-    OpenScenario(entry.File, dialog.PlayerSide(), entry.GameName, dialog.ForceLevels());
+    opener_->OpenScenarioDialog();
 }
 
 } // namespace tarnwake::ui

@@ -3,17 +3,17 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Folders.h"
-#include "engine/Orders.h"
 #include "engine/Side.h"
 #include "map/GeoDataObject.h"
 #include "map/GeoPos.h"
 #include "scenario/GameStart.h"
 #include "ui/ChartColours.h"
+#include "ui/GameSession.h"
+#include "ui/OrdersPanel.h"
 #include "ui/QtPlatform.h"
 #include "ui/QtSound.h"
 
 #include <QMainWindow>
-#include <QSpinBox>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -31,7 +31,6 @@ class QTextEdit;
 class QLineEdit;
 class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QListWidget;
 class QFrame;
 class QMenu;
@@ -45,30 +44,20 @@ struct TStyledLine;
 namespace tarnwake::ui {
 
 class TChartView;
+class TClockBar;
 class TGameController;
+class TKeyMap;
+class TOrderOfBattle;
+class TScenarioOpener;
+class TTextBox;
 class TdlgShipStatus;
 class TdlgDivisionReport;
 class TdlgTorpedoTarget;
 
-// The course box of the orders panel: it wraps round the compass (360 is 0, below 0 is 359)
-// and lets anything be typed, so that the window can say what is wrong with a bad entry
-// when the box is left.
-class TCourseBox : public QSpinBox {
-    Q_OBJECT
-public:
-    explicit TCourseBox(QWidget* parent = nullptr);
-    QString RawText() const;
-
-signals:
-    void left();
-
-protected:
-    QValidator::State validate(QString& input, int& pos) const override;
-    void focusOutEvent(QFocusEvent* event) override;
-};
-
-// The main window: the chart, the toolbar, the orders panel, the side panel with its four
-// tabs and the status bar.
+// The main window: the chart, the toolbar with the clock's controls, the side panel with its
+// four tabs (the order of battle, the log, the reports, the objectives), the orders panel, the
+// status bar and the inset view. It owns the parts and wires them together; the game's keys are
+// its shortcuts (TKeyMap).
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -82,8 +71,8 @@ public:
     static constexpr int kElapsedPanel = 4;
     static constexpr int kCursorPanel = 5;
     static constexpr int kMarkPanel = 6;
-    // The "Cruise" button's speed in knots, whatever the ships can make.
-    static constexpr int kCruiseSpeed = 16;
+    // The "Cruise" button's speed in knots.
+    static constexpr int kCruiseSpeed = TOrdersPanel::kCruiseSpeed;
 
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -100,7 +89,7 @@ public:
     // Shows a loaded world on the chart (nullptr: none); the world must outlive the window
     // or be replaced first.
     void SetWorld(engine::TGameWorld* world);
-    engine::TGameWorld* World() const { return world_; }
+    engine::TGameWorld* World() const { return session_.World(); }
     TGameController& Controller() { return *controller_; }
     QTabWidget* SidePanel() const { return sidePanel_; }
     QLabel* StatusPanel(int index) const;
@@ -108,27 +97,17 @@ public:
 
     // Message boxes go to `messages` instead of Qt dialogs (nullptr: back to the dialogs):
     // for a run without a screen and for the tests. Must outlive the window or be reset.
-    void SetMessages(core::IMessages* messages) {
-        injectedMessages_ = messages;
-        gameMessages_.SetShown(Messages());
-    }
-    core::IMessages& Messages() { return injectedMessages_ ? *injectedMessages_ : messages_; }
+    void SetMessages(core::IMessages* messages);
+    core::IMessages& Messages() { return session_.Messages(); }
     core::ISound& Sound() { return sound_; }
 
-    // ---- Opening a scenario. The window then owns the world.
-    // The first game takes `firstSeed` when one is given; every other game of the session a
-    // new seed of its own, which the log shows, so any game can be replayed.
+    // ---- Opening a scenario (TScenarioOpener). The window then owns the world.
     void SetServices(const core::TGameFolders& folders,
                      std::optional<std::uint64_t> firstSeed = std::nullopt);
-    // Loads a scenario for the player's side (2: watch the computer command both); answers
-    // whether it loaded. Failures are shown through Messages(). `name` is how the player named
-    // it (kept in the replay); the file's own path when empty.
     bool OpenScenario(const std::filesystem::path& file, int playerSide,
                       const std::string& name = {},
                       std::array<int, 2> forceLevels = {engine::flVariable, engine::flVariable});
-    // The game the program opens with: the scenario the player named, found as FindScenario
-    // finds it. When there is none to open, a message and the empty chart say why: no game
-    // folder, no scenario in it, not the one named, or one that cannot be played.
+    // When there is none to open, the empty chart says why too.
     bool OpenFirstScenario(const std::string& name, int playerSide);
     // Says in a message when the user folder cannot be made or written, for then the
     // preferences, replays and logs are lost. Answers whether it can be.
@@ -139,11 +118,8 @@ public:
     void RestorePreferences();
     // Writes them; false, after a message, when the preferences cannot be written.
     bool KeepPreferences();
-    // How the game in progress was started.
-    const scenario::TGameSetup& GameSetup() const { return setup_; }
-    // The replay of the game in progress, kept in the user folder as the game goes on.
+    const scenario::TGameSetup& GameSetup() const;
     std::filesystem::path ReplayFile() const;
-    // Writes the game's replay to `file`; false (after a message) when that fails.
     bool SaveReplay(const std::filesystem::path& file);
     // Zooms to the player's ships (every ship when watching), or the whole chart.
     void ZoomToPlayerShips();
@@ -166,16 +142,11 @@ public:
     void SetChartStyle(TChartStyle style);
     TChartStyle ChartStyle() const { return chartStyle_; }
 
-    // ---- Selection and orders
-    combat::TDivision* SelectedDivision() const;
+    // ---- Selection and orders (TOrdersPanel)
+    combat::TDivision* SelectedDivision() const { return session_.SelectedDivision(); }
     void SelectDivision(combat::TDivision* division);
-    // Whether the player may give this division orders: the player's side, not watching, and
-    // not under the computer's control.
-    bool MayOrder(const combat::TDivision* division) const;
-    // Validates the course box's text and writes course, speed and "Turn together" to the
-    // selected division; false (and a message) when the course is not valid.
+    bool MayOrder(const combat::TDivision* division) const { return session_.MayOrder(division); }
     bool CommitOrderBoxes();
-    // Steers the selected division towards a point of the chart (a pixel of the chart view).
     void CourseToPixel(const QPointF& pixel);
     // The division whose flagship is drawn within a few pixels of `pixel`, the nearest.
     combat::TDivision* DivisionNear(const QPointF& pixel) const;
@@ -210,32 +181,30 @@ public:
     // Shows a ship in the inset unless it is locked to another (`force`: even then).
     void SetInsetShip(combat::TFightingShip* ship, bool force = false);
 
-    // ---- The order-of-battle tree's popup menu, for the node that is current.
-    QMenu* TreeMenu() const { return treeMenu_; }
-    // Runs a menu entry by its caption ("Status...", "Center map", ...).
+    // ---- The order-of-battle tree (TOrderOfBattle) and its popup menu, for the node that is
+    // current.
+    QMenu* TreeMenu() const;
     void TreeCommand(const QString& entry);
-    // "Detach" on a ship of the player's: refused, or confirmed and ordered.
     void DetachShip(combat::TFightingShip* ship);
-    // The other divisions of a division's force, in the force's order.
     std::vector<combat::TDivision*> Subordinates(const combat::TDivision* division) const;
     // Selects a division and centres the chart on it.
     void GoToDivision(combat::TDivision* division);
 
     // ---- Controls, by the hint text of their toolbar button.
     QAction* Action(const QString& hint) const;
-    TCourseBox* CourseBox() const { return courseBox_; }
-    QSpinBox* SpeedBox() const { return speedBox_; }
-    QCheckBox* TurnTogetherBox() const { return turnTogether_; }
-    QComboBox* GameSpeedBox() const { return gameSpeed_; }
+    TCourseBox* CourseBox() const { return orders_->CourseBox(); }
+    QSpinBox* SpeedBox() const { return orders_->SpeedBox(); }
+    QCheckBox* TurnTogetherBox() const { return orders_->TurnTogetherBox(); }
+    QComboBox* GameSpeedBox() const;
     QComboBox* ShipNamesBox() const { return shipNames_; }
-    QToolButton* SpeedUpButton() const { return speedUp_; }
-    QToolButton* SpeedDownButton() const { return speedDown_; }
-    QPushButton* SqMaxButton() const { return sqMax_; }
-    QPushButton* MedButton() const { return med_; }
-    QPushButton* CruiseButton() const { return cruise_; }
-    QTreeWidget* ShipTree() const { return tree_; }
+    QToolButton* SpeedUpButton() const;
+    QToolButton* SpeedDownButton() const;
+    QPushButton* SqMaxButton() const { return orders_->SqMaxButton(); }
+    QPushButton* MedButton() const { return orders_->MedButton(); }
+    QPushButton* CruiseButton() const { return orders_->CruiseButton(); }
+    QTreeWidget* ShipTree() const;
     QTextEdit* LogView() const { return log_; }
-    QLineEdit* LogFilter() const { return logFilter_; }
+    QLineEdit* LogFilter() const;
     QTextEdit* Briefing() const { return briefing_; }
     QListWidget* ObjectiveList() const { return objectives_; }
     // The contact reports in hand, newest first; a click centres the chart on one.
@@ -260,14 +229,6 @@ public slots:
     void AnalyseBattleDialog();
     void SaveReplayDialog();
 
-    // A key pressed anywhere in the window: the game keys act wherever the focus is (and
-    // give the focus back to the chart); the course and speed boxes keep their digits and
-    // editing keys, take Enter as confirming and Escape as leaving them unchanged. Answers
-    // whether the key was used here.
-    bool HandleKey(const QKeyEvent& event);
-    // Whether a key is one of the game's keys (the clock, the zoom, the game speed).
-    static bool IsGameKey(int key, Qt::KeyboardModifiers modifiers);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -275,16 +236,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The game key's action; false when the key is not one.
-    bool GameKey(int key, Qt::KeyboardModifiers modifiers);
-    bool InOrderBox(const QWidget* widget) const;
-    // Gives the focus back to the chart, the boxes showing the division's orders again
-    // without ordering what they held.
-    void LeaveOrderBoxes();
     void BuildToolBar();
-    void BuildOrdersPanel(QWidget* parent);
     QAction* AddAction(const QString& hint, const QString& text, const QString& longHint = {});
-    void FillTree();
+    // The parts of a game that opened; the window shows its world.
+    void GameOpened(engine::TGameWorld* world, const std::filesystem::path& file);
     void FillObjectives();
     // Each objective's line shows how it stands.
     void RefreshObjectiveStatus();
@@ -301,46 +256,37 @@ private:
     void RefreshOrders();
     void OnMinuteFinished();
     void OnChartClicked(QPointF pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void OnTreeSelection();
-    void TreeSelectionChanged();
+    // The player chose a division's node in the order of battle, or one of its ships.
+    void OnTreeSelection(combat::TDivision* division, combat::TFightingShip* ship);
     void OnChartDoubleClicked();
     void OnCursorMoved(QPointF pixel);
     void RefreshMarkPanel();
     void OnObjectivesMenu(const QPoint& at);
-    void FindSubordinates();
-    void RefreshDivisionNode(const combat::TDivision* division);
     // Leaves the modes that wait for a chart click.
     void EndChartModes();
     void UpdateInset();
     void PlaceInset();
-    void PlacePauseCaption();
-    QTreeWidgetItem* CurrentTreeItem() const;
-    combat::TFightingShip* ShipOfItem(const QTreeWidgetItem* item) const;
-    combat::TDivision* DivisionOfItem(const QTreeWidgetItem* item) const;
-    // Shows why an order was refused; answers whether it was given.
-    bool Order(const engine::TOrder& order);
     combat::TFightingShip* FirstPlayerShip() const;
     // The box round the player's ships (every ship when watching); empty when none.
     std::optional<map::TGeoRect> PlayerShipsBox() const;
-    void CourseBoxChanged(int value);
-    void SetDivisionSpeed(int speed);
-    bool RequireDivision();
     // "Time of sunrise and sunset" for the selected division's flagship.
     void ShowSunTimes();
     void FollowLockedDivision();
 
+    TQtMessages messages_;
+    TGameSession session_{messages_};
+    TQtSound sound_;
     TChartView* chart_ = nullptr;
-    engine::TGameWorld* world_ = nullptr;
-    std::unique_ptr<engine::TGameWorld> ownedWorld_;
-    std::optional<core::TGameFolders> folders_;
-    std::optional<std::uint64_t> nextSeed_;
-    scenario::TGameSetup setup_;
     TGameController* controller_ = nullptr;
+    // Made before the first game opens and let go of after the world is, in the destructor.
+    std::unique_ptr<TScenarioOpener> opener_;
+    TClockBar* clock_ = nullptr;
+    TOrdersPanel* orders_ = nullptr;
     QTabWidget* sidePanel_ = nullptr;
-    QTreeWidget* tree_ = nullptr;
+    TOrderOfBattle* tree_ = nullptr;
     std::array<QLabel*, 2> sideFlags_{};
     QTextEdit* log_ = nullptr;
-    QLineEdit* logFilter_ = nullptr;
+    TTextBox* logFilter_ = nullptr;
     // The line of the displayed log that each row of the log view shows (the filter leaves
     // some out).
     std::vector<int> logRows_;
@@ -348,20 +294,9 @@ private:
     QListWidget* reports_ = nullptr;
     QTextEdit* briefing_ = nullptr;
     QWidget* objectivesPage_ = nullptr;
-    QLabel* pauseLabel_ = nullptr;
     std::array<QLabel*, kStatusPanelCount> statusPanels_{};
     std::map<QString, QAction*> actions_;
-    QComboBox* gameSpeed_ = nullptr;
     QComboBox* shipNames_ = nullptr;
-    QToolButton* speedUp_ = nullptr;
-    QToolButton* speedDown_ = nullptr;
-    TCourseBox* courseBox_ = nullptr;
-    QSpinBox* speedBox_ = nullptr;
-    QCheckBox* turnTogether_ = nullptr;
-    QPushButton* sqMax_ = nullptr;
-    QPushButton* med_ = nullptr;
-    QPushButton* cruise_ = nullptr;
-    combat::TDivisionId selectedId_;
     bool pickCourse_ = false;
     bool awaitingMark_ = false;
     QTimer* autoZoom_ = nullptr;
@@ -375,18 +310,9 @@ private:
     bool dialogPickCourse_ = false;
     bool pickDivisionTarget_ = false;
     bool flotillaAttackDisplay_ = false;
-    QMenu* treeMenu_ = nullptr;
-    bool updatingOrders_ = false;
-    // Set while the focus leaves the order boxes without confirming them (Escape).
-    bool leavingBoxes_ = false;
     TChartStyle chartStyle_ = csPrintedChart;
     bool keepsPreferences_ = false;
     std::array<QAction*, 2> chartStyleActions_{};
-    TQtMessages messages_;
-    core::IMessages* injectedMessages_ = nullptr;
-    // The games' messages: those of a scenario as it loads are shown together.
-    core::TMessageGroup gameMessages_{messages_};
-    TQtSound sound_;
 };
 
 } // namespace tarnwake::ui

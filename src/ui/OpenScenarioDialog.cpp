@@ -90,7 +90,7 @@ std::vector<TScenarioEntry> ListScenarios(const core::TGameFolders& folders) {
             }
             entry.Date = DateText(file);
             entry.Place = Q(file.ReadString("Environment", "EnvironmentFile", ""));
-            for (int side = 0; side < 2; ++side) {
+            for (const core::TSideId side : core::kOpponents) {
                 entry.Sides[static_cast<std::size_t>(side)] =
                     Q(file.ReadString("Side" + std::to_string(side), "Name", ""));
             }
@@ -109,7 +109,7 @@ QString ScenarioBriefing(const std::filesystem::path& scenarioFile,
         return {};
     }
     QString briefing = BriefingLines(text, kGeneralBriefing);
-    if (side == 0 || side == 1) {
+    if (core::IsOpponent(side)) {
         const QString own = BriefingLines(text, side);
         if (!own.isEmpty()) {
             briefing += (briefing.isEmpty() ? "" : "\n") + own;
@@ -162,7 +162,7 @@ TdlgOpenScenario::TdlgOpenScenario(const core::TGameFolders& folders, QWidget* p
     side_ = new QComboBox(this);
     side_->setObjectName("side");
     form->addRow("Play", side_);
-    for (int side = 0; side < 2; ++side) {
+    for (const core::TSideId side : core::kOpponents) {
         QComboBox* level = new QComboBox(this);
         level->setObjectName(QString("forceLevel%1").arg(side));
         for (const char* name : kForceLevels) {
@@ -193,7 +193,7 @@ TdlgOpenScenario::TdlgOpenScenario(const core::TGameFolders& folders, QWidget* p
 }
 
 QComboBox* TdlgOpenScenario::ForceLevelBox(int side) const {
-    return side == 0 || side == 1 ? forceLevel_[static_cast<std::size_t>(side)] : nullptr;
+    return core::IsOpponent(side) ? forceLevel_[static_cast<std::size_t>(side)] : nullptr;
 }
 
 const TScenarioEntry* TdlgOpenScenario::Selected() const {
@@ -231,7 +231,7 @@ void TdlgOpenScenario::SelectionChanged() {
         side_->addItem(entry->Sides[1], 1);
         side_->addItem("Watch the computer command both", kWatchBoth);
         side_->setCurrentIndex(chosen);
-        for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t side = 0; side < core::kOpponentCount; ++side) {
             forceLabel_[side]->setText("Force level, " + entry->Sides[side]);
         }
     }

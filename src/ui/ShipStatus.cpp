@@ -484,9 +484,8 @@ void TdlgShipStatus::FillClassCard() {
     flag_->setPixmap(FlagPicture(world_.Folders(), nation.FlagPicture, kFlagHeight));
     // Neutral shipping (side 3) has no side record and so no name of its own.
     const std::string unspecifiedName =
-        ship.Side == 0 || ship.Side == 1
-            ? world_.Sides[static_cast<std::size_t>(ship.Side)].UnspecName
-            : std::string();
+        core::IsOpponent(ship.Side) ? world_.Sides[static_cast<std::size_t>(ship.Side)].UnspecName
+                                    : std::string();
     // The game date: the whole part of the clock.
     const int day = static_cast<int>(core::Trunc(world_.Clock));
     typeLine_->setText(Q(TypeLine(ship, nation.NationAdjective, unspecifiedName, day, messages_)));

@@ -1,5 +1,6 @@
 #include "ui/ToolIcons.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -275,6 +276,15 @@ QIcon ToolIcon(const QString& hint) {
     it->second(painter);
     painter.end();
     return QIcon(pixmap);
+}
+
+QAction* NewToolAction(const QString& hint, const QString& text, const QString& longHint,
+                       QObject* parent) {
+    auto* action = new QAction(text, parent);
+    action->setObjectName(hint);
+    action->setIcon(ToolIcon(hint));
+    action->setToolTip(longHint.isEmpty() ? hint : longHint);
+    return action;
 }
 
 } // namespace tarnwake::ui

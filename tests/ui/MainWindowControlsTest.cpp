@@ -37,6 +37,11 @@ namespace {
 // recorded instead of shown.
 struct TGame : tarnwake::testing::TStartedWindow {
     void Fastest() { window.Controller().SetSpeed(engine::kFastestSpeed); }
+    // The keys are shortcuts of the window: they act in the active window only.
+    bool Active() {
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
 };
 
 // Types into the course box as a player would, replacing what it shows.
@@ -132,6 +137,7 @@ private slots:
 
     void aKeyboardDigitRunsThatManyMinutes() {
         TGame game;
+        QVERIFY(game.Active());
         game.Fastest();
         QTest::keyClick(&game.window, Qt::Key_3);
         QTRY_VERIFY_WITH_TIMEOUT(!game.window.Controller().Running(), kRunTimeout);
@@ -307,6 +313,7 @@ private slots:
 
     void zoomingOutIsRefusedAtTheLimit() {
         TGame game;
+        QVERIFY(game.Active());
         ui::TChartView* chart = game.window.Chart();
         QVERIFY(chart->SetAltitude(ui::TChartView::kMaxAltitude / 1.1));
         const double before = chart->Altitude();

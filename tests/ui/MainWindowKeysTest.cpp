@@ -1,11 +1,13 @@
 // The main window as the player drives it with keys and the mouse: the game keys act wherever
-// the focus is, the order boxes keep their own keys, the wheel zooms about the cursor, the
-// status bar follows the cursor and the mark, and a scenario that cannot start leaves the
-// game in progress alone.
+// no text box has the focus, the text boxes (the order boxes, the log's filter) keep what is
+// typed in them, the wheel zooms about the cursor, the status bar follows the cursor and the
+// mark, and a scenario that cannot start leaves the game in progress alone.
 
 #include "GameFixture.h"
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
+#include "core/Messages.h"
+#include "engine/GameSpeed.h"
 #include "engine/GameWorld.h"
 #include "map/Geometry.h"
 #include "ui/ChartPosition.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -47,6 +50,30 @@ struct TGame : tarnwake::testing::TStartedWindow {
     void Press(int key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target != nullptr ? target : &window, static_cast<Qt::Key>(key), modifiers);
+    }
+
+    // Types text where the focus is as a keyboard with the British or American layout does:
+    // capitals and + with Shift.
+    void Type(const QString& text) {
+        for (const QChar c : text) {
+            const bool shifted = c.isUpper() || c == '+';
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1(),
+                            shifted ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+
+    // What the game keys change, to see that a key changed none of it.
+    struct TGameState {
+        int elapsed;
+        bool running;
+        int speedIndex;
+        double altitude;
+        bool finished;
+        bool operator==(const TGameState&) const = default;
+    };
+    TGameState State() {
+        return {world.TimeElapsed, window.Controller().Running(), world.SpeedIndex,
+                window.Chart()->Altitude(), world.ScenarioFinished};
     }
 
     QString BoxText(QSpinBox* box) const { return box->findChild<QLineEdit*>()->text(); }
@@ -136,25 +163,29 @@ private slots:
         QVERIFY(game.messages.Texts().empty());
     }
 
-    void gameKeysActWhereverTheFocusIs_data() {
+    void gameKeysActWhereverNoTextBoxHasTheFocus_data() {
         QTest::addColumn<QString>("widget");
-        QTest::newRow("course box") << "courseBox";
-        QTest::newRow("speed box") << "speedBox";
         QTest::newRow("tree") << "obTree";
         QTest::newRow("game speed") << "gameSpeed";
         QTest::newRow("chart") << "chart";
+        QTest::newRow("log") << "log";
+        QTest::newRow("turn together") << "turnTogether";
     }
 
-    void gameKeysActWhereverTheFocusIs() {
+    void gameKeysActWhereverNoTextBoxHasTheFocus() {
         QFETCH(QString, widget);
         TGame game;
         QVERIFY(game.Active());
         auto* focus = game.window.findChild<QWidget*>(widget);
         QVERIFY(focus != nullptr);
+        if (widget == "log") {
+            game.window.SidePanel()->setCurrentWidget(focus->parentWidget());
+        }
         const int speedIndex = game.world.SpeedIndex;
 
         // "v": game speed down, however the focused widget would take a letter.
         focus->setFocus();
+        QVERIFY(focus->hasFocus());
         game.Press(Qt::Key_V);
         QCOMPARE(game.world.SpeedIndex, speedIndex - 1);
         QCOMPARE(game.window.SelectedDivision(), game.division);
@@ -172,15 +203,138 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!game.window.Controller().Running(), 10000);
         QCOMPARE(game.world.TimeElapsed, 1);
 
-        if (widget != "courseBox" && widget != "speedBox") {
-            // A digit outside the boxes runs that many minutes.
-            focus->setFocus();
-            game.window.Controller().SetSpeed(engine::kFastestSpeed);
-            game.Press(Qt::Key_2);
-            QTRY_VERIFY_WITH_TIMEOUT(!game.window.Controller().Running(), 10000);
-            QCOMPARE(game.world.TimeElapsed, 3);
-        }
+        // A digit runs that many minutes.
+        focus->setFocus();
+        game.window.Controller().SetSpeed(engine::kFastestSpeed);
+        game.Press(Qt::Key_2);
+        QTRY_VERIFY_WITH_TIMEOUT(!game.window.Controller().Running(), 10000);
+        QCOMPARE(game.world.TimeElapsed, 3);
         QCOMPARE(game.window.SelectedDivision(), game.division);
+        QCOMPARE(game.division->TurnTogether, false);
+    }
+
+    void theKeysActAsEveryKeyboardGivesThem_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("speedSteps");
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        const double in = ui::TChartView::kZoomInFactor;
+        const double out = ui::TChartView::kZoomOutFactor;
+        QTest::newRow("+") << int(Qt::Key_Plus) << none << in << 0;
+        QTest::newRow("+ with Shift")
+            << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::ShiftModifier) << in << 0;
+        QTest::newRow("keypad +") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << in << 0;
+        QTest::newRow("keypad -") << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << out << 0;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << in << 0;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << out << 0;
+        QTest::newRow("Z") << int(Qt::Key_Z) << none << out << 0;
+        QTest::newRow("C") << int(Qt::Key_C) << none << 1.0 << 1;
+        QTest::newRow("V with Shift")
+            << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1.0 << -1;
+        QTest::newRow("V with Ctrl")
+            << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier) << 1.0 << 0;
+    }
+
+    void theKeysActAsEveryKeyboardGivesThem() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(double, zoom);
+        QFETCH(int, speedSteps);
+        TGame game;
+        QVERIFY(game.Active());
+        const double altitude = game.window.Chart()->Altitude();
+        const int speedIndex = game.world.SpeedIndex;
+        game.Press(key, modifiers);
+        QCOMPARE(game.window.Chart()->Altitude(), altitude * zoom);
+        QCOMPARE(game.world.SpeedIndex, speedIndex + speedSteps);
+        QVERIFY(!game.window.Controller().Running());
+    }
+
+    void shiftQEndsTheGameAndQAloneDoesNot() {
+        TGame game;
+        QVERIFY(game.Active());
+        game.Press(Qt::Key_Q);
+        QVERIFY(game.messages.Texts().empty());
+        game.messages.QueueAnswer(core::btOk);
+        game.Press(Qt::Key_Q, Qt::ShiftModifier);
+        QVERIFY(!game.messages.Texts().empty());
+        QVERIFY(game.messages.Texts().front().find("Exit scenario?") == 0);
+        QVERIFY(game.world.ScenarioFinished);
+    }
+
+    void textBoxesKeepWhatIsTypedInThem_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("log filter") << "logFilter"
+                                    << "Derfflinger 5+"
+                                    << "Derfflinger 5+";
+        // Shift+Q would end the game, 0 run the clock and - zoom out.
+        QTest::newRow("log filter, Shift+Q") << "logFilter"
+                                             << "Queen Mary 0-"
+                                             << "Queen Mary 0-";
+        QTest::newRow("course box") << "courseBox"
+                                    << "Derfflinger 5+"
+                                    << "Derfflinger 5+";
+        // The speed box takes a number only; the letters and signs are no game keys in it
+        // either.
+        QTest::newRow("speed box") << "speedBox"
+                                   << "Derfflinger 5+"
+                                   << "5";
+    }
+
+    void textBoxesKeepWhatIsTypedInThem() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        TGame game;
+        QVERIFY(game.Active());
+        auto* edit = game.window.findChild<QWidget*>(box);
+        QVERIFY(edit != nullptr);
+        game.window.SidePanel()->setCurrentIndex(1); // the log, for its filter
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        game.Press(Qt::Key_A, Qt::ControlModifier);
+        game.Press(Qt::Key_Backspace);
+        const auto before = game.State();
+        game.Type(typed);
+        QLineEdit* line = qobject_cast<QLineEdit*>(edit);
+        QCOMPARE(line != nullptr ? line->text() : game.BoxText(qobject_cast<QSpinBox*>(edit)),
+                 kept);
+        QVERIFY(game.State() == before);
+        QVERIFY(edit->hasFocus());
+        QVERIFY(game.messages.Texts().empty());
+        // The keys were live all along: with the chart focused the same key acts.
+        game.window.Chart()->setFocus();
+        game.Press(Qt::Key_X);
+        QCOMPARE(game.window.Chart()->Altitude(), before.altitude * ui::TChartView::kZoomInFactor);
+    }
+
+    void enterOrEscapeInTheLogFilterGivesTheKeysBack_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void enterOrEscapeInTheLogFilterGivesTheKeysBack() {
+        QFETCH(int, key);
+        TGame game;
+        QVERIFY(game.Active());
+        game.window.SidePanel()->setCurrentIndex(1);
+        game.window.LogFilter()->setFocus();
+        game.Type("Lion");
+        const auto before = game.State();
+        game.Press(key);
+        QVERIFY(game.State() == before);
+        QCOMPARE(game.window.LogFilter()->text(), QString("Lion"));
+        QVERIFY(game.window.Chart()->hasFocus());
+        game.Press(Qt::Key_Return);
+        QVERIFY(game.window.Controller().Running());
+        game.StopRunning();
     }
 
     void theTreeHasNoTypeAhead() {

@@ -1,0 +1,46 @@
+#include "ui/GameSession.h"
+
+#include "core/Messages.h"
+#include "engine/GameWorld.h"
+
+namespace tarnwake::ui {
+
+void TGameSession::SetWorld(engine::TGameWorld* world) {
+    world_ = world;
+    selectedId_ = {};
+}
+
+combat::TDivision* TGameSession::SelectedDivision() const {
+    return world_ != nullptr ? world_->FindDivision(selectedId_) : nullptr;
+}
+
+void TGameSession::Select(const combat::TDivision* division) {
+    selectedId_ = division != nullptr ? division->Id : combat::TDivisionId();
+}
+
+bool TGameSession::RequireDivision() const {
+    if (SelectedDivision() == nullptr) {
+        Messages().Inform("No division selected");
+        return false;
+    }
+    return true;
+}
+
+bool TGameSession::MayOrder(const combat::TDivision* division) const {
+    return world_ != nullptr && division != nullptr && world_->PlayerSide != core::sideWatching &&
+           division->Side == world_->PlayerSide && !division->AIControl &&
+           engine::OrdersAllowed(*world_, division->Side) && !world_->ScenarioFinished;
+}
+
+bool TGameSession::Order(const engine::TOrder& order) const {
+    if (world_ == nullptr) {
+        return false;
+    }
+    const engine::TOrderResult result = engine::IssueOrder(*world_, order);
+    if (!result && !result.Refusal.empty()) {
+        Messages().Inform(result.Refusal);
+    }
+    return result.Applied;
+}
+
+} // namespace tarnwake::ui
