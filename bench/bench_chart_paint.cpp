@@ -12,7 +12,8 @@
 #include "core/Random.h"
 #include "core/Sound.h"
 #include "designs/NationsTable.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "map/Geometry.h"
 #include "map/LayerFile.h"
 #include "scenario/GameStart.h"
@@ -89,7 +90,7 @@ public:
     }
 
     ui::TChartView& View() { return view_; }
-    engine::TGameWorld& World() { return world_; }
+    engine::TBattleState& World() { return world_; }
 
     // Paints into the same picture each time, as a window repaints its backing store.
     const QImage& Paint() {
@@ -146,7 +147,7 @@ private:
     core::THeadlessMessages messages_{nullptr};
     core::TSilentSound sound_;
     core::TRandomGenerator random_{1916};
-    engine::TGameWorld world_;
+    engine::TBattleState world_;
     ui::TChartView view_;
     QImage image_{kPicture, QImage::Format_ARGB32_Premultiplied};
 };
@@ -232,7 +233,7 @@ public:
         world_.Preferences.AutosaveMinutes = 0;
         world_.InstallOpponent(std::make_unique<ui::TClosingOpponent>());
         while (world_.TimeElapsed < kLongestRun && !world_.ScenarioFinished) {
-            world_.RunWholeMinutes(1, {});
+            engine::RunWholeMinutes(world_, 1, {});
             if (FiringDreadnoughts() >= kFiringDreadnoughts && !world_.Torpedoes.empty()) {
                 break;
             }
@@ -244,7 +245,7 @@ public:
         view_.SetAltitude(kMilesAcross * map::kGlobeUnitsPerNauticalMile);
     }
 
-    engine::TGameWorld& World() { return world_; }
+    engine::TBattleState& World() { return world_; }
     const QImage& Paint() {
         QPainter painter(&image_);
         view_.PaintChart(painter, kPicture);
@@ -288,7 +289,7 @@ private:
     QApplication& app_ = App();
     core::THeadlessMessages messages_{nullptr};
     core::TSilentSound sound_;
-    engine::TGameWorld world_;
+    engine::TBattleState world_;
     ui::TChartView view_;
     QImage image_{kPicture, QImage::Format_ARGB32_Premultiplied};
 };
@@ -298,7 +299,7 @@ private:
 void BM_RepaintJutlandAction(benchmark::State& state) {
     static TJutlandAction action;
     SavePicture(action.Paint(), "jutland");
-    const engine::TGameWorld& world = action.World();
+    const engine::TBattleState& world = action.World();
     state.SetLabel(world.ClockText());
     state.counters["ships"] = static_cast<double>(world.Ships.size());
     state.counters["fire_lines"] = static_cast<double>(world.FireLines.size());

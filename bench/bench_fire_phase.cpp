@@ -8,8 +8,8 @@
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
+#include "engine/BattleState.h"
 #include "engine/FirePhase.h"
-#include "engine/GameWorld.h"
 #include "engine/Sighting.h"
 #include "map/Geometry.h"
 
@@ -25,7 +25,7 @@ namespace {
 struct TEngagedFleets {
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{messages, sound, core::TGameFolders("data", "user")};
+    engine::TBattleState world{messages, sound, core::TGameFolders("data", "user")};
 
     TEngagedFleets() {
         const std::filesystem::path data = std::filesystem::path(TARNWAKE_SOURCE_DIR) / "data";

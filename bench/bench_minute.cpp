@@ -12,8 +12,9 @@
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/GameSpeed.h"
-#include "engine/GameWorld.h"
 #include "engine/Side.h"
 #include "scenario/GameStart.h"
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr int kLongestWait = 720;
 
-bool BattleFleetsMeet(const engine::TGameWorld& world) {
+bool BattleFleetsMeet(const engine::TBattleState& world) {
     return std::any_of(world.Ships.begin(), world.Ships.end(), [](const auto& ship) {
         return designs::TypeIndex(ship->ShipType) <= designs::TypeIndex(designs::TShipType::BC) &&
                std::any_of(ship->Sighted.begin(), ship->Sighted.end(), [](const auto* enemy) {
@@ -42,7 +43,7 @@ bool BattleFleetsMeet(const engine::TGameWorld& world) {
 struct TJutlandMeeting {
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{
+    engine::TBattleState world{
         messages, sound,
         core::TGameFolders(fs::path(TARNWAKE_SOURCE_DIR) / "data", "/nonexistent")};
     int minutesToMeet = 0;
@@ -57,7 +58,7 @@ struct TJutlandMeeting {
         scenario::StartGame(world, setup);
         world.SetGameSpeed(engine::kFastestSpeed);
         while (!BattleFleetsMeet(world) && minutesToMeet < kLongestWait &&
-               world.RunWholeMinutes(1) == 1) {
+               engine::RunWholeMinutes(world, 1) == 1) {
             ++minutesToMeet;
         }
     }
@@ -67,7 +68,7 @@ void BattleMinute(benchmark::State& state) {
     TJutlandMeeting battle;
     for (auto _ : state) {
         battle.world.SetGameSpeed(engine::kFastestSpeed);
-        battle.world.RunWholeMinutes(1);
+        engine::RunWholeMinutes(battle.world, 1);
     }
     state.counters["ships"] = static_cast<double>(battle.world.Ships.size());
     state.counters["minutes to meet"] = static_cast<double>(battle.minutesToMeet);
@@ -81,20 +82,21 @@ BENCHMARK(BattleMinute)->Iterations(20)->Unit(benchmark::kMillisecond);
 // minute is in motion.
 void BattleMinuteUltraFast(benchmark::State& state) {
     TJutlandMeeting battle;
-    engine::TGameWorld& world = battle.world;
+    engine::TBattleState& world = battle.world;
+    engine::TClockDriver driver(world);
     for (auto _ : state) {
-        world.RunMinutes(1);
+        driver.RunMinutes(1);
         bool raised = false;
-        while (world.RunTimerEnabled || world.SubStepTimerEnabled) {
-            if (!world.SubStepTimerEnabled) {
-                world.RunTimerTick();
+        while (driver.Running()) {
+            if (!driver.SubStepTimerEnabled()) {
+                driver.RunTimerTick();
                 continue;
             }
             if (!raised) {
                 world.SetGameSpeed(engine::kFastestSpeed);
                 raised = true;
             }
-            world.SubStepTick();
+            driver.SubStepTick();
         }
         if (world.ScenarioFinished) {
             state.SkipWithError("the battle ended before the timing did");

@@ -7,7 +7,8 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "map/EnvironmentFile.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
@@ -24,7 +25,7 @@ namespace {
 struct TFleet {
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{messages, sound, core::TGameFolders("data", "user")};
+    engine::TBattleState world{messages, sound, core::TGameFolders("data", "user")};
 
     TFleet() {
         const std::filesystem::path data = std::filesystem::path(TARNWAKE_SOURCE_DIR) / "data";
@@ -76,7 +77,7 @@ struct TFleet {
             }
             combat::PlaceLineAhead(d);
         }
-        world.RunHeadless(2); // settle into station
+        engine::RunHeadless(world, 2); // settle into station
     }
 };
 
@@ -84,7 +85,7 @@ void MinuteAtSpeed(benchmark::State& state, int speedIndex) {
     TFleet fleet;
     fleet.world.SetGameSpeed(speedIndex);
     for (auto _ : state) {
-        fleet.world.RunHeadless(1);
+        engine::RunHeadless(fleet.world, 1);
     }
     state.counters["ships"] = static_cast<double>(fleet.world.Ships.size());
     state.counters["messages"] = static_cast<double>(fleet.messages.Shown().size());

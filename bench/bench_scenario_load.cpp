@@ -5,7 +5,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "scenario/GameStart.h"
 #include "scenario/ScenarioLoader.h"
 
@@ -35,7 +35,7 @@ void LoadScenario(benchmark::State& state) {
     core::TSilentSound sound;
     const fs::path file = ScenarioFile();
     state.SetLabel(file.filename().string());
-    engine::TGameWorld world(messages, sound, core::TGameFolders(GameDir(), "/nonexistent"));
+    engine::TBattleState world(messages, sound, core::TGameFolders(GameDir(), "/nonexistent"));
     world.WeaponTables.Load(GameDir(), messages);
     for (auto _ : state) {
         world.Clear();
@@ -58,7 +58,7 @@ void StartGame(benchmark::State& state) {
     core::TSilentSound sound;
     const fs::path file = ScenarioFile();
     state.SetLabel(file.filename().string());
-    engine::TGameWorld world(messages, sound, core::TGameFolders(GameDir(), "/nonexistent"));
+    engine::TBattleState world(messages, sound, core::TGameFolders(GameDir(), "/nonexistent"));
     world.WeaponTables.Load(GameDir(), messages);
     for (auto _ : state) {
         scenario::StartGame(world, file, scenario::TSideChoices{});

@@ -10,8 +10,9 @@
 #include "combat/Visibility.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/GameSpeed.h"
-#include "engine/GameWorld.h"
 #include "engine/Sighting.h"
 #include "map/EnvironmentFile.h"
 #include "map/Geometry.h"
@@ -29,7 +30,7 @@ namespace {
 struct TFleetsInContact {
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{messages, sound, core::TGameFolders("data", "user")};
+    engine::TBattleState world{messages, sound, core::TGameFolders("data", "user")};
 
     TFleetsInContact() {
         const std::filesystem::path data = std::filesystem::path(TARNWAKE_SOURCE_DIR) / "data";
@@ -113,7 +114,7 @@ void WholeMinute(benchmark::State& state) {
     TFleetsInContact fleets;
     fleets.world.SetGameSpeed(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        fleets.world.RunWholeMinutes(1);
+        engine::RunWholeMinutes(fleets.world, 1);
         state.PauseTiming();
         // Keep the fleets at twilight and in contact: every minute is the same battle.
         fleets.world.Clock = core::EncodeDateTime(1916, 5, 31, 20, 35);

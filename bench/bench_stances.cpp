@@ -11,7 +11,8 @@
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "scenario/GameStart.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ constexpr int kMinutesToContact = 105;
 struct TJutlandInContact {
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{
+    engine::TBattleState world{
         messages, sound,
         core::TGameFolders(fs::path(TARNWAKE_SOURCE_DIR) / "data", "/nonexistent")};
     // The divisions the computer decides for, and how many of them have an enemy in sight.
@@ -43,7 +44,7 @@ struct TJutlandInContact {
         setup.ScenarioFile = fs::path(TARNWAKE_SOURCE_DIR) / "data" / "Scenarios" / "Jutland.nsc";
         setup.Seed = 1;
         scenario::StartGame(world, setup);
-        world.RunWholeMinutes(kMinutesToContact);
+        engine::RunWholeMinutes(world, kMinutesToContact);
         for (const auto& d : world.Divisions) {
             const combat::TFightingShip* flag = d->Flagship();
             if (flag == nullptr || !d->AIControl || flag->IsLandTarget() || d->IsNeutral()) {

@@ -6,7 +6,7 @@
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Torpedo.h"
 #include "engine/Torpedoes.h"
 #include "map/Geometry.h"
@@ -22,7 +22,7 @@ namespace {
 struct TBattle {
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{messages, sound, core::TGameFolders("data", "user")};
+    engine::TBattleState world{messages, sound, core::TGameFolders("data", "user")};
 
     TBattle() {
         world.Clock = core::EncodeDateTime(1916, 5, 31, 14, 0);

@@ -13,12 +13,12 @@ class TComputerOpponent : public engine::THoldingOpponent {
 public:
     explicit TComputerOpponent(TTraceHook trace = {}) : trace_(std::move(trace)) {}
 
-    void DivisionDecides(engine::TGameWorld& world, combat::TDivision& division) override;
-    int TryCourseAvoidClose(engine::TGameWorld& world, combat::TFightingShip& ship, int span,
+    void DivisionDecides(engine::TBattleState& world, combat::TDivision& division) override;
+    int TryCourseAvoidClose(engine::TBattleState& world, combat::TFightingShip& ship, int span,
                             int distance, int course) override;
-    bool WaypointArrivalAllowed(engine::TGameWorld& world,
+    bool WaypointArrivalAllowed(engine::TBattleState& world,
                                 const combat::TDivision& division) override;
-    void AssessForces(engine::TGameWorld& world) override;
+    void AssessForces(engine::TBattleState& world) override;
 
 private:
     TTraceHook trace_;

@@ -3,7 +3,7 @@
 #include "ai/EnemyKnowledge.h"
 #include "combat/Division.h"
 #include "core/Messages.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 
 namespace tarnwake::ai {
 

@@ -11,7 +11,7 @@ class TFightingShip;
 } // namespace tarnwake::combat
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::ai {
@@ -33,11 +33,11 @@ using TTraceHook = std::function<void(const TTraceLine&)>;
 // the hook its reasons go to.
 class TDecisionContext {
 public:
-    TDecisionContext(engine::TGameWorld& world, const IEnemyKnowledge& enemy,
+    TDecisionContext(engine::TBattleState& world, const IEnemyKnowledge& enemy,
                      const TTraceHook* trace = nullptr)
         : World(world), Enemy(enemy), trace_(trace) {}
 
-    engine::TGameWorld& World;
+    engine::TBattleState& World;
     const IEnemyKnowledge& Enemy;
 
     // Whether anyone listens: a reason is only worded when someone does.

@@ -2,8 +2,8 @@
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
+#include "engine/BattleState.h"
 #include "engine/FirePhase.h"
-#include "engine/GameWorld.h"
 #include "engine/Sighting.h"
 #include "results/ShipValue.h"
 

@@ -9,7 +9,7 @@ class TFightingShip;
 }
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::ai {
@@ -65,7 +65,7 @@ public:
 // computer to know him.
 class TFullKnowledge : public IEnemyKnowledge {
 public:
-    explicit TFullKnowledge(engine::TGameWorld& world) : world_(world) {}
+    explicit TFullKnowledge(engine::TBattleState& world) : world_(world) {}
 
     designs::TShipType Type(const combat::TFightingShip& enemy) const override;
     int SightingLevel(const combat::TFightingShip& enemy) const override;
@@ -86,7 +86,7 @@ public:
     combat::TFightingShip* MainEnemy(const combat::TFightingShip& own) const override;
 
 private:
-    engine::TGameWorld& world_;
+    engine::TBattleState& world_;
 };
 
 // Measures of our own ships, which the computer knows as they are; the full knowledge of an

@@ -7,7 +7,7 @@
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ bool UpTo(TShipType type, TShipType last) {
 
 // The force weighs what it knows of the enemy against itself, and may tire.
 void Reassess(const TDecisionContext& context, TForce& force) {
-    engine::TGameWorld& world = context.World;
+    engine::TBattleState& world = context.World;
     core::TRandomGenerator& random = world.Random();
     int ammo = 0;
     bool longFight = false;

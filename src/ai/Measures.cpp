@@ -6,7 +6,7 @@
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
 #include "combat/TorpedoMounts.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Sighting.h"
 #include "map/Geometry.h"
 #include "results/ShipValue.h"

@@ -10,7 +10,7 @@
 #include "combat/Stations.h"
 #include "core/Messages.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 
@@ -139,7 +139,7 @@ template <typename Clear> bool EitherSide(int& course, int turn, int angle, Clea
     return false;
 }
 
-bool InProtectedZone(const engine::TGameWorld& world, const TFightingShip& ship) {
+bool InProtectedZone(const engine::TBattleState& world, const TFightingShip& ship) {
     return std::any_of(world.SearchAreas.begin(), world.SearchAreas.end(), [&](const auto& area) {
         return area->Side == ship.Side && area->Category == campaign::saProtectedZone &&
                area->Marker->ContainsPoint(ship.Position());
@@ -349,7 +349,7 @@ bool TryForHome(const TDecisionContext& context, TDivision& division, int& cours
     context.Guarded(
         "TryForHome", [&] { return "Division: " + division.DivisionName; },
         [&] {
-            engine::TGameWorld& world = context.World;
+            engine::TBattleState& world = context.World;
             const map::TGeoPos at = flag->Position();
             int margin = 0;
             std::optional<map::TGeoPos> goal;
@@ -423,7 +423,7 @@ std::optional<TFollowLead> FollowLead(const TDecisionContext& context, TDivision
     if (flag == nullptr || lead == nullptr || !lead->HasShips()) {
         return std::nullopt;
     }
-    engine::TGameWorld& world = context.World;
+    engine::TBattleState& world = context.World;
     core::TRandomGenerator& random = world.Random();
     // A division without its route has misread the signals: it holds on, and the confusion on
     // the bridge may last a few minutes.

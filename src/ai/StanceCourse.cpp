@@ -12,8 +12,8 @@
 #include "combat/Visibility.h"
 #include "core/Messages.h"
 #include "core/Random.h"
+#include "engine/BattleState.h"
 #include "engine/ContactReports.h"
-#include "engine/GameWorld.h"
 #include "engine/Movement.h"
 #include "engine/Objective.h"
 #include "engine/Report.h"
@@ -459,7 +459,7 @@ private:
     void FloodingCaps();
 
     const TDecisionContext& context_;
-    engine::TGameWorld& world_;
+    engine::TBattleState& world_;
     TDivision& division_;
     TFightingShip& flag_;
     TFightingShip* last_;

@@ -10,9 +10,9 @@
 #include "core/Random.h"
 #include "core/Rounding.h"
 #include "designs/ShipTypes.h"
+#include "engine/BattleState.h"
 #include "engine/Detach.h"
 #include "engine/FirePhase.h"
-#include "engine/GameWorld.h"
 #include "map/Geometry.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@ class TFightingShip;
 }
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::ai {
@@ -108,7 +108,7 @@ private:
     void AuxiliaryThreat();
 
     const TDecisionContext& context_;
-    engine::TGameWorld& world_;
+    engine::TBattleState& world_;
     const IEnemyKnowledge& enemy_;
     combat::TDivision& division_;
     TFightingShip& flag_;

@@ -7,7 +7,7 @@
 #include "core/Text.h"
 #include "designs/NationsTable.h"
 #include "designs/WeaponTables.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "scenario/GameStart.h"
 
 #include <array>
@@ -66,7 +66,7 @@ bool CheckScenario(const core::TGameFolders& folders, core::THeadlessMessages& m
     bool playable = true;
     for (int level = 0; level < static_cast<int>(kLevelNames.size()); ++level) {
         core::TSilentSound sound;
-        engine::TGameWorld world(messages, sound, folders);
+        engine::TBattleState world(messages, sound, folders);
         scenario::TGameSetup setup;
         setup.ScenarioName = file.string();
         setup.ScenarioFile = file;

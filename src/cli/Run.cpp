@@ -5,8 +5,9 @@
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/Digest.h"
-#include "engine/GameWorld.h"
 #include "engine/Objective.h"
 #include "engine/PhaseProfile.h"
 #include "engine/Replay.h"
@@ -73,7 +74,7 @@ const char* AnsiColour(core::TColor colour) {
 // contact reports that reached the player.
 class TLogPrinter : public engine::IGameView {
 public:
-    TLogPrinter(const engine::TGameWorld& world, std::ostream& out, bool colour)
+    TLogPrinter(const engine::TBattleState& world, std::ostream& out, bool colour)
         : world_(world), out_(out), colour_(colour) {}
 
     void MinuteFinished() override { Print(); }
@@ -110,7 +111,7 @@ private:
         return "";
     }
 
-    const engine::TGameWorld& world_;
+    const engine::TBattleState& world_;
     std::ostream& out_;
     bool colour_;
     std::size_t printed_ = 0;
@@ -130,7 +131,7 @@ const std::vector<TPhaseGroup>& PhaseGroups() {
           "FireAllShips"}},
         {"damage control", {"AllShipsDamageControl", "AllShipsCheckSinkings"}},
         {"computer decisions", {"AIDivisionsDecide"}},
-        {"movement", {"MoveAllShips", "MoveTorpedoes"}},
+        {"movement", {"MoveAllShips", "DriftSmokeFloats", "MoveTorpedoes"}},
     };
     return groups;
 }
@@ -160,13 +161,13 @@ void PrintProfile(const engine::TPhaseProfile& profile, int minutes, std::ostrea
     out << std::defaultfloat;
 }
 
-void PrintDigest(const engine::TGameWorld& world, std::ostream& out) {
+void PrintDigest(const engine::TBattleState& world, std::ostream& out) {
     out << "Digest at minute " << world.TimeElapsed << ": "
         << engine::DigestHex(engine::StateDigest(world)) << "\n";
 }
 
 // Where every division is: name, side, flagship, position, course and speed.
-void PrintPositions(const engine::TGameWorld& world, std::ostream& out) {
+void PrintPositions(const engine::TBattleState& world, std::ostream& out) {
     out << "Positions at minute " << world.TimeElapsed << ":\n";
     for (const auto& d : world.Divisions) {
         const combat::TFightingShip* flag = d->Flagship();
@@ -189,7 +190,7 @@ std::string OneLine(std::string text) {
 
 // The ships each side has lost (sunk, not merely gone home), with their tonnage, and how the
 // objectives stand.
-void PrintAccount(const engine::TGameWorld& world, std::ostream& out) {
+void PrintAccount(const engine::TBattleState& world, std::ostream& out) {
     for (const core::TSideId side : core::kOpponents) {
         int ships = 0;
         int tons = 0;
@@ -214,7 +215,7 @@ void PrintAccount(const engine::TGameWorld& world, std::ostream& out) {
     }
 }
 
-void PrintSummary(const engine::TGameWorld& world, std::size_t loadMessages,
+void PrintSummary(const engine::TBattleState& world, std::size_t loadMessages,
                   const core::THeadlessMessages& messages, int ran, std::ostream& out) {
     out << "Ran " << ran << " minutes to " << world.ClockText() << " (" << world.ElapsedText()
         << ")\n";
@@ -243,7 +244,7 @@ int Run(const core::TGameFolders& folders, core::THeadlessMessages& messages,
         return 2;
     }
     core::TSilentSound sound;
-    engine::TGameWorld world(messages, sound, folders);
+    engine::TBattleState world(messages, sound, folders);
     world.Preferences.AutosaveMinutes = 0;
 
     scenario::TGameSetup setup;
@@ -282,7 +283,7 @@ int Run(const core::TGameFolders& folders, core::THeadlessMessages& messages,
     TLogPrinter printer(world, out, isatty(STDOUT_FILENO) != 0);
     world.SetView(&printer);
     const int start = world.TimeElapsed;
-    world.RunWholeMinutes(options.minutes.value_or(kDefaultRunMinutes), [&] {
+    engine::RunWholeMinutes(world, options.minutes.value_or(kDefaultRunMinutes), [&] {
         if (options.digestEvery > 0 && world.TimeElapsed % options.digestEvery == 0) {
             PrintDigest(world, out);
         }
@@ -328,7 +329,7 @@ int Replay(const core::TGameFolders& folders, core::THeadlessMessages& messages,
         return 2;
     }
     core::TSilentSound sound;
-    engine::TGameWorld world(messages, sound, folders);
+    engine::TBattleState world(messages, sound, folders);
     world.Preferences.AutosaveMinutes = 0;
     if (!scenario::StartGame(world, *setup)) {
         std::cerr << "tarnwake-cli: " << setup->ScenarioFile.string() << " cannot be played\n";

@@ -1,23 +1,23 @@
 #include "engine/CampaignEvents.h"
 
 #include "campaign/SearchArea.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 
 #include <algorithm>
 
 namespace tarnwake::engine {
 
-void AircraftSightings(TGameWorld&) {}
+void AircraftSightings(TBattleState&) {}
 
-void CheckSubmarines(TGameWorld&) {}
+void CheckSubmarines(TBattleState&) {}
 
-void SubmarineChecks(TGameWorld&) {}
+void SubmarineChecks(TBattleState&) {}
 
-void ReaffirmBombardmentMission(TGameWorld&, TObjectiveCondition&) {}
+void ReaffirmBombardmentMission(TBattleState&, TObjectiveCondition&) {}
 
-void LaunchAirAttack(TGameWorld&, combat::TFightingShip&, const TObjectiveCondition&) {}
+void LaunchAirAttack(TBattleState&, combat::TFightingShip&, const TObjectiveCondition&) {}
 
-bool AircraftPossible(const TGameWorld& world) {
+bool AircraftPossible(const TBattleState& world) {
     return std::any_of(world.SearchAreas.begin(), world.SearchAreas.end(),
                        [](const auto& area) { return area->Category == campaign::saAirPatrol; });
 }

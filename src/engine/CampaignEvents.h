@@ -6,20 +6,20 @@ class TFightingShip;
 
 namespace tarnwake::engine {
 
-class TGameWorld;
+class TBattleState;
 class TObjectiveCondition;
 
 // The events of a campaign's wider sea: aircraft sightings, submarine attacks, and
 // submarines meeting submarines.
-void AircraftSightings(TGameWorld& world);
-void CheckSubmarines(TGameWorld& world);
-void SubmarineChecks(TGameWorld& world);
+void AircraftSightings(TBattleState& world);
+void CheckSubmarines(TBattleState& world);
+void SubmarineChecks(TBattleState& world);
 // Whether aircraft take part in this scenario: it has air patrol sectors.
-bool AircraftPossible(const TGameWorld& world);
+bool AircraftPossible(const TBattleState& world);
 // A force sent to bombard a target ashore is kept to its mission.
-void ReaffirmBombardmentMission(TGameWorld& world, TObjectiveCondition& objective);
+void ReaffirmBombardmentMission(TBattleState& world, TObjectiveCondition& objective);
 // A seaplane carrier that has reached its objective flies off its aircraft against the coast.
-void LaunchAirAttack(TGameWorld& world, combat::TFightingShip& carrier,
+void LaunchAirAttack(TBattleState& world, combat::TFightingShip& carrier,
                      const TObjectiveCondition& objective);
 
 } // namespace tarnwake::engine

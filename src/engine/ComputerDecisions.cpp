@@ -5,8 +5,8 @@
 #include "combat/Force.h"
 #include "core/Messages.h"
 #include "core/Random.h"
+#include "engine/BattleState.h"
 #include "engine/ComputerOpponent.h"
-#include "engine/GameWorld.h"
 #include "engine/Movement.h"
 #include "engine/Sighting.h"
 #include "map/Geometry.h"
@@ -24,7 +24,7 @@ constexpr int kOutOfSightMarginYards = 2000;
 constexpr int kBlockedAheadYards = 1500;
 } // namespace
 
-void CheckOutOfSightOfFlagship(TGameWorld& world) {
+void CheckOutOfSightOfFlagship(TBattleState& world) {
     for (const auto& d : world.Divisions) {
         if (d->AIControl || !d->HasShips() || d->IsNeutral() || d->Force == nullptr) {
             continue;
@@ -43,7 +43,7 @@ void CheckOutOfSightOfFlagship(TGameWorld& world) {
     }
 }
 
-void AIDivisionsDecide(TGameWorld& world) {
+void AIDivisionsDecide(TBattleState& world) {
     // Divisions re-decide from the last to the first. Light ships in station-keeping roles
     // decide most often, heavy divisions least. A decision may detach a ship into a division
     // of her own, which decides as it is formed: the pass walks the divisions as they stood

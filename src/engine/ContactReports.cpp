@@ -6,7 +6,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Rounding.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Sighting.h"
 #include "map/GamePresenters.h"
 #include "map/Geometry.h"
@@ -110,7 +110,7 @@ void Mistake(TComposition& composition, int from, int to, int tenths,
 }
 
 // The report as it stands when made, for the player's list or the computer's.
-void FileReport(TGameWorld& world, const TFightingShip& reported, const TDivision& division,
+void FileReport(TBattleState& world, const TFightingShip& reported, const TDivision& division,
                 const TFightingShip& reporter, int course, int delivery,
                 const TComposition& composition, bool forPlayer) {
     const TFightingShip& flag = *division.Flagship();
@@ -212,7 +212,7 @@ void Garble(TComposition& composition, core::TRandomGenerator& random) {
     }
 }
 
-void CreateReport(TGameWorld& world, TFightingShip& reported, TFightingShip& reporter) {
+void CreateReport(TBattleState& world, TFightingShip& reported, TFightingShip& reporter) {
     TDivision* division = world.DivisionOfShip(&reported);
     if (division == nullptr || division->Flagship() == nullptr) {
         return;
@@ -238,7 +238,7 @@ void CreateReport(TGameWorld& world, TFightingShip& reported, TFightingShip& rep
     FileReport(world, reported, *division, reporter, course, delivery, composition, true);
 }
 
-void CreateReportExactForAI(TGameWorld& world, TFightingShip& reported, TFightingShip& reporter) {
+void CreateReportExactForAI(TBattleState& world, TFightingShip& reported, TFightingShip& reporter) {
     core::RunGuarded(
         world.Messages(), "CreateReportExactForAI", "Sighted ship: " + reported.Name, [&] {
             const TDivision* division = world.DivisionOfShip(&reported);
@@ -266,7 +266,7 @@ void CreateReportExactForAI(TGameWorld& world, TFightingShip& reported, TFightin
         });
 }
 
-void UpdateReports(TGameWorld& world) {
+void UpdateReports(TBattleState& world) {
     const int now = world.TimeElapsed;
     core::TRandomGenerator& random = world.Random();
     // The threat is what the reports in hand add up to now, not a running total: the same
@@ -319,7 +319,7 @@ void UpdateReports(TGameWorld& world) {
     }
 }
 
-void ReduceSearchAreaReports(TGameWorld& world) {
+void ReduceSearchAreaReports(TBattleState& world) {
     try {
         for (const auto& area : world.SearchAreas) {
             area->SpotCount = std::max(0, area->SpotCount - 1);
@@ -332,7 +332,7 @@ void ReduceSearchAreaReports(TGameWorld& world) {
 namespace {
 
 // A report's score before its distance is weighed: what it reports, aged.
-std::int64_t WorkOutScore(const TGameWorld& world, const TReport& report, bool bigShips) {
+std::int64_t WorkOutScore(const TBattleState& world, const TReport& report, bool bigShips) {
     std::int64_t score = 0;
     for (int kind = 0; kind < kReportedKinds; ++kind) {
         std::int64_t each = kScore[static_cast<std::size_t>(kind)];
@@ -353,7 +353,7 @@ std::int64_t WorkOutScore(const TGameWorld& world, const TReport& report, bool b
     return score;
 }
 
-std::int64_t ScoreWithoutRange(const TGameWorld& world, const TReport& report, bool bigShips) {
+std::int64_t ScoreWithoutRange(const TBattleState& world, const TReport& report, bool bigShips) {
     TReport::TAgedScore& aged = report.AgedScore;
     if (aged.Minute != world.TimeElapsed) {
         aged.Big = WorkOutScore(world, report, true);
@@ -378,7 +378,7 @@ bool Weighable(const TReport& report, int now) {
     return report.Delivered(now) && !report.Checked && now - report.MinuteStamp < kOldestReport;
 }
 
-const std::vector<TReportRanking::TEntry>& Ranked(const TGameWorld& world, int side,
+const std::vector<TReportRanking::TEntry>& Ranked(const TBattleState& world, int side,
                                                   bool bigShips) {
     TReportRanking& ranking =
         world.ComputerReportRankings[static_cast<std::size_t>(side * 2 + (bigShips ? 1 : 0))];
@@ -407,13 +407,13 @@ const std::vector<TReportRanking::TEntry>& Ranked(const TGameWorld& world, int s
 
 } // namespace
 
-std::int64_t ReportScore(const TGameWorld& world, const TReport& report,
+std::int64_t ReportScore(const TBattleState& world, const TReport& report,
                          const map::TGeoPos* position, bool bigShips) {
     const std::int64_t score = ScoreWithoutRange(world, report, bigShips);
     return position != nullptr ? WeighRange(score, report, *position) : score;
 }
 
-TReport* BestReportInListOrder(const TGameWorld& world, int side, const map::TGeoPos* position,
+TReport* BestReportInListOrder(const TBattleState& world, int side, const map::TGeoPos* position,
                                bool bigShips) {
     const int now = world.TimeElapsed;
     TReport* best = nullptr;
@@ -439,7 +439,7 @@ TReport* BestReportInListOrder(const TGameWorld& world, int side, const map::TGe
     return best;
 }
 
-TReport* BestReport(const TGameWorld& world, int side, const map::TGeoPos* position,
+TReport* BestReport(const TBattleState& world, int side, const map::TGeoPos* position,
                     bool bigShips) {
     if (!ValidSide(side)) {
         return BestReportInListOrder(world, side, position, bigShips);
@@ -476,7 +476,7 @@ TReport* BestReport(const TGameWorld& world, int side, const map::TGeoPos* posit
     return best;
 }
 
-std::vector<const TReport*> PlayerReportList(const TGameWorld& world) {
+std::vector<const TReport*> PlayerReportList(const TBattleState& world) {
     std::vector<const TReport*> list;
     for (const auto& report : world.PlayerReports) {
         if (report->Arrived &&
@@ -487,10 +487,10 @@ std::vector<const TReport*> PlayerReportList(const TGameWorld& world) {
     return list;
 }
 
-bool SideAlerted(const TGameWorld& world, int side) {
+bool SideAlerted(const TBattleState& world, int side) {
     return ValidSide(side) && world.Sides[static_cast<std::size_t>(side)].Alerted;
 }
 
-void SendPositionReport(TGameWorld&, combat::TDivision&) {}
+void SendPositionReport(TBattleState&, combat::TDivision&) {}
 
 } // namespace tarnwake::engine

@@ -7,9 +7,9 @@
 #include "combat/Force.h"
 #include "core/Messages.h"
 #include "core/Random.h"
+#include "engine/BattleState.h"
 #include "engine/CampaignEvents.h"
 #include "engine/ContactReports.h"
-#include "engine/GameWorld.h"
 #include "engine/Ports.h"
 #include "engine/Sighting.h"
 #include "engine/Smoke.h"
@@ -47,7 +47,7 @@ constexpr int kSubmarineAlarmWind = 9;
 
 // A ship is home when it lies within its force's home radius of the force's home point; a ship
 // of no force, or of a force with no home, is always away.
-bool IsAwayFromHome(const TGameWorld& world, const TFightingShip& ship,
+bool IsAwayFromHome(const TBattleState& world, const TFightingShip& ship,
                     const combat::TDivision& inPass) {
     // The pass walks ship by ship through their divisions: the division is at hand unless the
     // ship has just left it, and only then is it looked for among them all.
@@ -62,7 +62,7 @@ bool IsAwayFromHome(const TGameWorld& world, const TFightingShip& ship,
            static_cast<double>(force->HomeDistance) * kYardsPerHomeUnit;
 }
 
-std::string Time(const TGameWorld& world) {
+std::string Time(const TBattleState& world) {
     return core::FormatTime(world.Clock);
 }
 
@@ -73,7 +73,7 @@ struct TMinuteFacts {
 };
 
 // The ships someone fires at or aims at this minute.
-std::vector<const TFightingShip*> TargetedShips(const TGameWorld& world) {
+std::vector<const TFightingShip*> TargetedShips(const TBattleState& world) {
     std::vector<const TFightingShip*> targeted;
     for (const auto& s : world.Ships) {
         for (const TFightingShip* t :
@@ -90,7 +90,7 @@ std::vector<const TFightingShip*> TargetedShips(const TGameWorld& world) {
 // The player's divisions check their ammunition every minute.
 // The player's flagship taking in water heavily is reminded every 20 minutes to ease her
 // speed while she still makes 13 knots or more; the computer slows its own flagships itself.
-void FloodingReminder(TGameWorld& world, TDivision& division) {
+void FloodingReminder(TBattleState& world, TDivision& division) {
     constexpr int kReminderMinutes = 20;
     constexpr int kReminderSpeed = 13;
     TFightingShip* flag = division.Flagship();
@@ -107,7 +107,7 @@ void FloodingReminder(TGameWorld& world, TDivision& division) {
     flag->FloodingReminder = kReminderMinutes;
 }
 
-void PlayerDivisionBookkeeping(TGameWorld& world, TDivision& division) {
+void PlayerDivisionBookkeeping(TBattleState& world, TDivision& division) {
     if (division.Side != world.PlayerSide) {
         return;
     }
@@ -120,7 +120,7 @@ void PlayerDivisionBookkeeping(TGameWorld& world, TDivision& division) {
 }
 
 // A transport alone with an enemy warship near gives up, unless friends are close by.
-void LoneTransportGivesUp(TGameWorld& world, const TDivision& division, TFightingShip& ship) {
+void LoneTransportGivesUp(TBattleState& world, const TDivision& division, TFightingShip& ship) {
     if (division.Ships.size() != 1 || ship.ShipType != TShipType::TR || ship.IsSinkingOrSunk()) {
         return;
     }
@@ -141,7 +141,7 @@ void LoneTransportGivesUp(TGameWorld& world, const TDivision& division, TFightin
     ship.Hits.push_back(Time(world) + " " + "Boarded and scuttled (" + enemy->Name + ")");
 }
 
-void RunDamageControl(TGameWorld& world, const TDivision& division, TFightingShip& ship,
+void RunDamageControl(TBattleState& world, const TDivision& division, TFightingShip& ship,
                       const TMinuteFacts& minute) {
     const std::vector<const TFightingShip*>& targeted = minute.Targeted;
     combat::TDamageControlConditions c;
@@ -167,7 +167,7 @@ void RunDamageControl(TGameWorld& world, const TDivision& division, TFightingShi
 }
 
 // Ships in harbour raise steam once the side is alerted; ships at sea as their times say.
-void RaiseSteam(TGameWorld& world, const TDivision& division, TFightingShip& ship) {
+void RaiseSteam(TBattleState& world, const TDivision& division, TFightingShip& ship) {
     const combat::TForce* force = division.Force;
     if (ship.TimeToRaiseSteam <= 0 ||
         (!SideAlerted(world, ship.Side) && force != nullptr && force->InPort)) {
@@ -183,7 +183,7 @@ void RaiseSteam(TGameWorld& world, const TDivision& division, TFightingShip& shi
     }
 }
 
-void LayMines(TGameWorld& world, TFightingShip& ship) {
+void LayMines(TBattleState& world, TFightingShip& ship) {
     if (!ship.LayingMinefield()) {
         return;
     }
@@ -225,7 +225,7 @@ bool InCombat(const TFightingShip& ship) {
             ship.RoundsFiredAtMeLastTurn > ship.Calibre[designs::kMainGuns] - 3);
 }
 
-void FalseAlarms(TGameWorld& world, TFightingShip& ship) {
+void FalseAlarms(TBattleState& world, TFightingShip& ship) {
     core::TRandomGenerator& random = world.Random();
     const int ships = static_cast<int>(world.Ships.size());
     const int year = world.ScenarioYear();
@@ -244,7 +244,7 @@ void FalseAlarms(TGameWorld& world, TFightingShip& ship) {
     }
 }
 
-void ShipMinute(TGameWorld& world, TDivision& division, TFightingShip& ship,
+void ShipMinute(TBattleState& world, TDivision& division, TFightingShip& ship,
                 const TMinuteFacts& minute) {
     LoneTransportGivesUp(world, division, ship);
     if (&ship == division.Flagship()) {
@@ -272,7 +272,7 @@ void ShipMinute(TGameWorld& world, TDivision& division, TFightingShip& ship,
 
 } // namespace
 
-void AllShipsDamageControl(TGameWorld& world) {
+void AllShipsDamageControl(TBattleState& world) {
     const TMinuteFacts minute{TargetedShips(world), Time(world)};
     const TFightingShip* current = nullptr;
     try {

@@ -5,8 +5,8 @@
 #include "combat/Force.h"
 #include "core/Messages.h"
 #include "core/Random.h"
+#include "engine/BattleState.h"
 #include "engine/ComputerOpponent.h"
-#include "engine/GameWorld.h"
 #include "engine/Sighting.h"
 #include "engine/Tracks.h"
 #include "map/Geometry.h"
@@ -75,7 +75,7 @@ void MoveToEnd(TDivision& division, TFightingShip* ship) {
 }
 
 // The division the ship leaves her own for, before it decides anything.
-TDivision& FormDivision(TGameWorld& world, TDivision& division, TFightingShip& ship) {
+TDivision& FormDivision(TBattleState& world, TDivision& division, TFightingShip& ship) {
     auto& ships = division.Ships;
     ships.erase(std::remove(ships.begin(), ships.end(), &ship), ships.end());
     TDivision& fresh =
@@ -106,19 +106,19 @@ TDivision& FormDivision(TGameWorld& world, TDivision& division, TFightingShip& s
     return fresh;
 }
 
-void Decide(TGameWorld& world, TDivision& division) {
+void Decide(TBattleState& world, TDivision& division) {
     const TFightingShip* flag = division.Flagship();
     if (division.AIControl && flag != nullptr && !flag->IsSinkingOrSunk()) {
         world.Opponent().DivisionDecides(world, division);
     }
 }
 
-bool AskedOfPlayer(const TGameWorld& world, const TDivision& division) {
+bool AskedOfPlayer(const TBattleState& world, const TDivision& division) {
     return division.Side == world.PlayerSide && !division.AIControl;
 }
 
 // Loses contact with her division in the dark or in thick weather.
-bool LosesContact(TGameWorld& world, const TDivision& division, const TFightingShip& ship) {
+bool LosesContact(TBattleState& world, const TDivision& division, const TFightingShip& ship) {
     const TFightingShip* flag = division.Flagship();
     const int weather = world.Environment.Weather;
     const bool night = flag->LightState == combat::kLightNight;
@@ -137,7 +137,7 @@ bool LosesContact(TGameWorld& world, const TDivision& division, const TFightingS
            (world.ScenarioYear() < kGoodSignallingYear && random.Random(2000) == 1);
 }
 
-void DetachLostShip(TGameWorld& world, TDivision& division, TFightingShip& ship) {
+void DetachLostShip(TBattleState& world, TDivision& division, TFightingShip& ship) {
     core::TRandomGenerator& random = world.Random();
     ship.OrderedCourse =
         map::AddBearing(ship.Course(), random.Random(kLostContactDrift) - kLostContactDrift / 2);
@@ -159,7 +159,7 @@ void DetachLostShip(TGameWorld& world, TDivision& division, TFightingShip& ship)
     });
 }
 
-void FallOutOfLine(TGameWorld& world, TDivision& division, TFightingShip& ship) {
+void FallOutOfLine(TBattleState& world, TDivision& division, TFightingShip& ship) {
     ship.OutOfControl = kFallOutOfLineMinutes;
     DetachShip(world, division, &ship, [&](TDivision& fresh) {
         if (ship.CurrentTarget != nullptr) {
@@ -179,7 +179,7 @@ void FallOutOfLine(TGameWorld& world, TDivision& division, TFightingShip& ship) 
 
 // Slow ships drop to the rear; a flagship flooding badly or with her rudder jammed hauls out
 // of the line, and the line falls into disorder.
-void ShuffleLine(TGameWorld& world, TDivision& division) {
+void ShuffleLine(TBattleState& world, TDivision& division) {
     core::TRandomGenerator& random = world.Random();
     const int median = division.MedianSpeed();
     const std::vector<TFightingShip*> line(division.Ships.begin(), division.Ships.end() - 1);
@@ -209,7 +209,7 @@ void ShuffleLine(TGameWorld& world, TDivision& division) {
 }
 
 // The checks of one ship against the ship ahead; answers whether the minute's checks end.
-bool CheckShip(TGameWorld& world, TDivision& division, TFightingShip& ship,
+bool CheckShip(TBattleState& world, TDivision& division, TFightingShip& ship,
                const TFightingShip& ahead, int median) {
     core::TRandomGenerator& random = world.Random();
     const bool seen = world.PlayerMaySee(ship);
@@ -309,7 +309,7 @@ int LossValue(const TFightingShip& ship) {
     }
 }
 
-TDivision* DetachShip(TGameWorld& world, TDivision& division, TFightingShip* ship,
+TDivision* DetachShip(TBattleState& world, TDivision& division, TFightingShip* ship,
                       const std::function<void(TDivision&)>& prepare) {
     TFightingShip* leaving = ship != nullptr ? ship : division.RearShip();
     if (leaving == nullptr) {
@@ -323,7 +323,7 @@ TDivision* DetachShip(TGameWorld& world, TDivision& division, TFightingShip* shi
     return &fresh;
 }
 
-void SplitEscorts(TGameWorld& world, TDivision& from, TDivision& to) {
+void SplitEscorts(TBattleState& world, TDivision& from, TDivision& to) {
     for (TDivision* escort : world.AllDivisions()) {
         const TFightingShip* flag = escort->Flagship();
         if (escort->LeadDiv != &from || escort->Ships.size() <= 1 ||
@@ -337,7 +337,7 @@ void SplitEscorts(TGameWorld& world, TDivision& from, TDivision& to) {
     }
 }
 
-bool AskDetach(TGameWorld& world, TFightingShip& ship, const std::string& reason) {
+bool AskDetach(TBattleState& world, TFightingShip& ship, const std::string& reason) {
     if (ship.AskedCount > 0) {
         --ship.AskedCount;
         return false;
@@ -351,7 +351,7 @@ bool AskDetach(TGameWorld& world, TFightingShip& ship, const std::string& reason
     return yes;
 }
 
-void CheckDetach(TGameWorld& world, TDivision& division) {
+void CheckDetach(TBattleState& world, TDivision& division) {
     if (!division.HasShips()) {
         return;
     }
@@ -365,7 +365,7 @@ void CheckDetach(TGameWorld& world, TDivision& division) {
     }
 }
 
-void CheckReattach(TGameWorld& world, TDivision& division) {
+void CheckReattach(TBattleState& world, TDivision& division) {
     try {
         TFightingShip* flag = division.Flagship();
         TDivision* initial = flag != nullptr ? flag->InitialDivision : nullptr;
@@ -401,7 +401,7 @@ void CheckReattach(TGameWorld& world, TDivision& division) {
     }
 }
 
-std::string DetachRefusal(const TGameWorld& world, const TFightingShip& ship) {
+std::string DetachRefusal(const TBattleState& world, const TFightingShip& ship) {
     const TDivision* division = world.DivisionOfShip(&ship);
     const bool aloneMinesweeper =
         ship.ShipType == TShipType::MS && division != nullptr && division->Ships.size() == 1;
@@ -414,7 +414,7 @@ std::string DetachRefusal(const TGameWorld& world, const TFightingShip& ship) {
     return {};
 }
 
-bool DetachCommand(TGameWorld& world, TFightingShip& ship) {
+bool DetachCommand(TBattleState& world, TFightingShip& ship) {
     TDivision* division = world.DivisionOfShip(&ship);
     if (division == nullptr || !DetachRefusal(world, ship).empty()) {
         return false;

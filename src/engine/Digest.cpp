@@ -4,7 +4,7 @@
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
 #include "core/GameClock.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Torpedo.h"
 
 #include <cstdio>
@@ -84,7 +84,7 @@ void WriteDivision(std::ostringstream& out, const TDivision& d) {
 
 } // namespace
 
-std::string StateText(const TGameWorld& world) {
+std::string StateText(const TBattleState& world) {
     std::ostringstream out;
     out << "clock " << core::FormatDateTime(world.Clock) << " elapsed=" << world.TimeElapsed
         << " length=" << world.Length << " quiet=" << world.QuietMinutes
@@ -143,7 +143,7 @@ std::string StateText(const TGameWorld& world) {
     return out.str();
 }
 
-std::uint64_t StateDigest(const TGameWorld& world) {
+std::uint64_t StateDigest(const TBattleState& world) {
     std::uint64_t hash = kFnvOffset;
     for (const char c : StateText(world)) {
         hash ^= static_cast<unsigned char>(c);

@@ -5,10 +5,10 @@
 #include "combat/Force.h"
 #include "core/Messages.h"
 #include "core/Random.h"
+#include "engine/BattleState.h"
 #include "engine/ContactReports.h"
 #include "engine/Detach.h"
 #include "engine/FirePhase.h"
-#include "engine/GameWorld.h"
 #include "engine/Objectives.h"
 #include "engine/Ports.h"
 #include "engine/Rescue.h"
@@ -55,7 +55,7 @@ bool Detached(const TDivision& division) {
 
 // Each side forgets its most important enemy once it is gone, a battery now and again, and
 // an enemy long out of sight of where it was last seen.
-void ForgetImportantEnemies(TGameWorld& world) {
+void ForgetImportantEnemies(TBattleState& world) {
     core::TRandomGenerator& random = world.Random();
     for (TSide& side : world.Sides) {
         if (!side.ImportantEnemy) {
@@ -74,7 +74,7 @@ void ForgetImportantEnemies(TGameWorld& world) {
     }
 }
 
-void CheckLead(TGameWorld& world, TDivision& division) {
+void CheckLead(TBattleState& world, TDivision& division) {
     if (division.LeadDiv != nullptr && !division.LeadDiv->HasShips()) {
         division.LeadDiv = nullptr;
         division.Role = combat::roleIndependent;
@@ -88,7 +88,7 @@ void CheckLead(TGameWorld& world, TDivision& division) {
 }
 
 // The division steers off a little and makes for a free point somewhere ahead.
-void Wander(TGameWorld& world, TDivision& division, const TFightingShip& flag) {
+void Wander(TBattleState& world, TDivision& division, const TFightingShip& flag) {
     core::TRandomGenerator& random = world.Random();
     division.Course = map::AddBearing(flag.Course(), random.Random(kCourseJump) - kCourseJump / 2);
     division.SecondPoint = map::RandomFreePointNear(
@@ -96,7 +96,7 @@ void Wander(TGameWorld& world, TDivision& division, const TFightingShip& flag) {
         kWanderSearchYards, kWanderSearchMinYards, &flag, random);
 }
 
-void RegainContact(TGameWorld& world, TDivision& division) {
+void RegainContact(TBattleState& world, TDivision& division) {
     const TFightingShip* flag = division.Flagship();
     if (flag == nullptr || !division.LockedAI) {
         return;
@@ -130,7 +130,7 @@ void RegainContact(TGameWorld& world, TDivision& division) {
     }
 }
 
-bool HasCoreFollower(const TGameWorld& world, const TDivision& division) {
+bool HasCoreFollower(const TBattleState& world, const TDivision& division) {
     return std::any_of(world.Divisions.begin(), world.Divisions.end(), [&](const auto& d) {
         return d->LeadDiv == &division && d->Role == combat::roleCore;
     });
@@ -138,7 +138,7 @@ bool HasCoreFollower(const TGameWorld& world, const TDivision& division) {
 
 // A division of the player's keeping station may lose touch with the fleet in the dark or in
 // thick weather, more readily with the enemy in sight.
-void LoseContactWithFormation(TGameWorld& world, TDivision& division) {
+void LoseContactWithFormation(TBattleState& world, TDivision& division) {
     core::TRandomGenerator& random = world.Random();
     if (random.Random(100) >= 50) {
         return;
@@ -180,7 +180,7 @@ void LoseContactWithFormation(TGameWorld& world, TDivision& division) {
 }
 
 // Two core divisions cannot both follow one lead: one of them goes its own way.
-void CheckCoreFollowers(TGameWorld& world, TDivision& division) {
+void CheckCoreFollowers(TBattleState& world, TDivision& division) {
     if (world.Random().Random(100) >= 50 || division.Side != world.PlayerSide ||
         division.Role != combat::roleCore || Detached(division) || division.LeadDiv == nullptr) {
         return;
@@ -198,7 +198,7 @@ void CheckCoreFollowers(TGameWorld& world, TDivision& division) {
     }
 }
 
-void CombatAndHomeBookkeeping(TGameWorld& world, TDivision& division) {
+void CombatAndHomeBookkeeping(TBattleState& world, TDivision& division) {
     if (division.InCombat) {
         ++division.MinutesInCombat;
     }
@@ -214,7 +214,7 @@ void CombatAndHomeBookkeeping(TGameWorld& world, TDivision& division) {
     }
 }
 
-void DivisionMinute(TGameWorld& world, TDivision& division, bool fuelMinute) {
+void DivisionMinute(TBattleState& world, TDivision& division, bool fuelMinute) {
     RefreshObjectiveState(world, division);
     CheckLead(world, division);
     if (ContinueRescue(world, division)) {
@@ -255,7 +255,7 @@ void DivisionMinute(TGameWorld& world, TDivision& division, bool fuelMinute) {
 
 } // namespace
 
-void CheckAllDivAfterMove(TGameWorld& world) {
+void CheckAllDivAfterMove(TBattleState& world) {
     core::RunGuarded(world.Messages(), "CheckAllDivAfterMove", "",
                      [&world] { ForgetImportantEnemies(world); });
     const bool fuelMinute = world.TimeElapsed % kFuelPeriodMinutes == 0;

@@ -1,7 +1,7 @@
 #include "engine/EndOfScenario.h"
 
 #include "core/Messages.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Sighting.h"
 #include "engine/Sinking.h"
 
@@ -11,12 +11,11 @@ namespace {
 constexpr int kMinutesBeforeQuietEnd = 30;
 } // namespace
 
-void EndOfScenarioChecks(TGameWorld& world) {
+void EndOfScenarioChecks(TBattleState& world) {
     // Several checks may fire in one minute (the time limit and an empty sea, say): all are
     // evaluated, but only the first ends the game, so the end is announced, the sinking ships
     // sunk and the results shown once.
     const auto end = [&world](const std::string& message) {
-        world.RunTimerEnabled = false;
         if (!world.ScenarioFinished) {
             world.EndScenario(message);
         }
@@ -51,12 +50,13 @@ void EndOfScenarioChecks(TGameWorld& world) {
         }
     }
     if (world.Chart.NoLandFlag()) {
-        world.RunTimerEnabled = false;
+        // Ships sail through the coasts until the land is found again: the run stops.
+        world.PausePending = true;
         world.Chart.ReportNoLandLayer(world.Messages());
     }
 }
 
-void EndScenario(TGameWorld& world, const std::string& message) {
+void EndScenario(TBattleState& world, const std::string& message) {
     world.EndMessage = message;
     world.Messages().Inform(message);
     core::RunGuarded(world.Messages(), "SinkAllSinking", "", [&world] { SinkAllSinking(world); });

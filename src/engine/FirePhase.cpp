@@ -9,7 +9,7 @@
 #include "core/Random.h"
 #include "core/Rounding.h"
 #include "designs/ShipTypes.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Sighting.h"
 #include "map/Geometry.h"
 #include "map/GlobeUnits.h"
@@ -71,11 +71,11 @@ struct TSightedPair {
     int Range = 0;
 };
 
-int Range(const TGameWorld& world, const TFightingShip& a, const TFightingShip& b) {
+int Range(const TBattleState& world, const TFightingShip& a, const TFightingShip& b) {
     return world.SightingPairs.RoundedRange(a, b);
 }
 
-TSightedPair Measure(const TGameWorld& world, const TFightingShip& ship, int slot,
+TSightedPair Measure(const TBattleState& world, const TFightingShip& ship, int slot,
                      TFightingShip* other) {
     const engine::TSightingPairs& pairs = world.SightingPairs;
     const int t = pairs.Slot(*other);
@@ -88,7 +88,7 @@ TSightedPair Measure(const TGameWorld& world, const TFightingShip& ship, int slo
 // The ships a ship sees, each with its range and bearing.
 class SightedPairs {
 public:
-    SightedPairs(const TGameWorld& world, const TFightingShip& ship)
+    SightedPairs(const TBattleState& world, const TFightingShip& ship)
         : world_(world), ship_(ship), slot_(world.SightingPairs.Slot(ship)) {}
     class iterator {
     public:
@@ -111,13 +111,13 @@ public:
     iterator end() const { return {*this, ship_.Sighted.end()}; }
 
 private:
-    const TGameWorld& world_;
+    const TBattleState& world_;
     const TFightingShip& ship_;
     const int slot_;
 };
 
 // CanEngage inside the rules.
-bool Engageable(const TGameWorld& world, const TFightingShip& ship, const TFightingShip* target,
+bool Engageable(const TBattleState& world, const TFightingShip& ship, const TFightingShip* target,
                 int row) {
     if (Gone(target) || target->SightingLevel < combat::kTypeIdentified) {
         return false;
@@ -127,7 +127,8 @@ bool Engageable(const TGameWorld& world, const TFightingShip& ship, const TFight
            Range(world, ship, *target) < BatteryRange(world, ship, row);
 }
 
-int RelativeBearing(const TGameWorld& world, const TFightingShip& ship, const TSightedPair& pair) {
+int RelativeBearing(const TBattleState& world, const TFightingShip& ship,
+                    const TSightedPair& pair) {
     return map::AddBearing(world.SightingPairs.Bearing(ship, *pair.Ship), -ship.Course());
 }
 
@@ -162,7 +163,7 @@ void DropAllTargets(TFightingShip& ship) {
 }
 
 // First choice of target for a firing ship: like against like.
-bool Suitable(TGameWorld& world, const TFightingShip& firer, const TFightingShip& target) {
+bool Suitable(TBattleState& world, const TFightingShip& firer, const TFightingShip& target) {
     if (target.IsSinkingOrSunk()) {
         if (target.ShipType == TShipType::TR || world.Random().Random(100) < 30) {
             return false;
@@ -188,7 +189,7 @@ bool Suitable(TGameWorld& world, const TFightingShip& firer, const TFightingShip
 }
 
 // Second choice: what a ship fires at when nothing of its own kind is in reach.
-bool SecondChoice(TGameWorld& world, const TFightingShip& firer, const TFightingShip& target,
+bool SecondChoice(TBattleState& world, const TFightingShip& firer, const TFightingShip& target,
                   int range) {
     core::TRandomGenerator& random = world.Random();
     if (Is(target, {TShipType::AV, TShipType::LT})) {
@@ -224,7 +225,7 @@ bool SecondChoice(TGameWorld& world, const TFightingShip& firer, const TFighting
 
 // Hard to make out: at night or in mist an unidentified ship that has not given itself away
 // by firing.
-bool HardToSee(TGameWorld& world, const TFightingShip& firer, const TFightingShip& target) {
+bool HardToSee(TBattleState& world, const TFightingShip& firer, const TFightingShip& target) {
     if (target.SightingLevel >= combat::kClassIdentified || target.FiredLastMinute) {
         return false;
     }
@@ -239,7 +240,7 @@ bool HardToSee(TGameWorld& world, const TFightingShip& firer, const TFightingShi
 
 // A ship's main target is its own to choose unless the player set it and it can still be
 // engaged.
-bool FreeForMainTarget(const TGameWorld& world, TFightingShip& ship) {
+bool FreeForMainTarget(const TBattleState& world, TFightingShip& ship) {
     if (!ship.MainTargetSetByPlayer) {
         return true;
     }
@@ -250,7 +251,7 @@ bool FreeForMainTarget(const TGameWorld& world, TFightingShip& ship) {
     return true;
 }
 
-void AimAt(const TGameWorld& world, TFightingShip& ship, TFightingShip* target) {
+void AimAt(const TBattleState& world, TFightingShip& ship, TFightingShip* target) {
     if (Engageable(world, ship, target, kMainGuns)) {
         ship.CurrentTarget = target;
     }
@@ -258,17 +259,17 @@ void AimAt(const TGameWorld& world, TFightingShip& ship, TFightingShip* target) 
 
 } // namespace
 
-int BatteryRange(const TGameWorld& world, const TFightingShip& ship, int row) {
+int BatteryRange(const TBattleState& world, const TFightingShip& ship, int row) {
     const int calibre = ship.Calibre[static_cast<std::size_t>(row)];
     return ship.GetMaxRange(row, world.WeaponTables.MaxRange(calibre));
 }
 
-bool CanEngage(const TGameWorld& world, const TFightingShip& ship, const TFightingShip* target,
+bool CanEngage(const TBattleState& world, const TFightingShip& ship, const TFightingShip* target,
                int row) {
     return Engageable(world, ship, target, row);
 }
 
-void SelectDivisionTarget(TGameWorld& world, TDivision& division) {
+void SelectDivisionTarget(TBattleState& world, TDivision& division) {
     try {
         TFightingShip* flag = division.Flagship();
         if (flag == nullptr) {
@@ -313,7 +314,7 @@ void SelectDivisionTarget(TGameWorld& world, TDivision& division) {
     }
 }
 
-void SetShipTargets(TGameWorld& world, TDivision& division) {
+void SetShipTargets(TBattleState& world, TDivision& division) {
     TDivision* target = division.TargetDivision;
     try {
         if (target == nullptr || !target->HasShips()) {
@@ -385,7 +386,7 @@ void SetShipTargets(TGameWorld& world, TDivision& division) {
     }
 }
 
-void SelectMainTarget(TGameWorld& world, TFightingShip& ship) {
+void SelectMainTarget(TBattleState& world, TFightingShip& ship) {
     try {
         if (!FreeForMainTarget(world, ship)) {
             return;
@@ -450,7 +451,7 @@ void SelectMainTarget(TGameWorld& world, TFightingShip& ship) {
     }
 }
 
-void SelectSideTargets(TGameWorld& world, TFightingShip& ship, int row, bool starboard) {
+void SelectSideTargets(TBattleState& world, TFightingShip& ship, int row, bool starboard) {
     try {
         if (!HasGunsInRow(ship, row)) {
             return;
@@ -535,11 +536,11 @@ void SelectSideTargets(TGameWorld& world, TFightingShip& ship, int row, bool sta
     }
 }
 
-void CheckSideArcs(TGameWorld& world, TFightingShip& ship) {
+void CheckSideArcs(TBattleState& world, TFightingShip& ship) {
     ship.DropOutOfArcSecondaryTargets(world.Messages());
 }
 
-void SelectTargetsForAllDivisions(TGameWorld& world) {
+void SelectTargetsForAllDivisions(TBattleState& world) {
     const TFightingShip* current = nullptr;
     const TDivision* currentDivision = nullptr;
     try {
@@ -614,7 +615,7 @@ void SelectTargetsForAllDivisions(TGameWorld& world) {
     }
 }
 
-void CountFirePressure(TGameWorld& world) {
+void CountFirePressure(TBattleState& world) {
     for (const auto& ship : world.Ships) {
         TFightingShip& x = *ship;
         x.ShipsFiringAtMe = 0;
@@ -702,7 +703,7 @@ struct TFireLight {
     int LightBearing = 0;
 };
 
-TFireLight FireLight(const TGameWorld& world, const TFightingShip& firer,
+TFireLight FireLight(const TBattleState& world, const TFightingShip& firer,
                      const combat::TSunPoint& sun) {
     TFireLight light;
     const int weather = world.Environment.Weather;
@@ -716,7 +717,7 @@ TFireLight FireLight(const TGameWorld& world, const TFightingShip& firer,
     return light;
 }
 
-combat::TFireGeometry Geometry(TGameWorld& world, const TFightingShip& firer,
+combat::TFireGeometry Geometry(TBattleState& world, const TFightingShip& firer,
                                const TFightingShip& target, const TFireLight& light) {
     core::IMessages& messages = world.Messages();
     combat::TFireGeometry g;
@@ -735,7 +736,7 @@ combat::TFireGeometry Geometry(TGameWorld& world, const TFightingShip& firer,
 }
 
 // The messages of a salvo go to the minute's log; its line to the gunnery log.
-void Record(TGameWorld& world, const TFightingShip& firer, const TFightingShip& target,
+void Record(TBattleState& world, const TFightingShip& firer, const TFightingShip& target,
             const combat::TSalvo& salvo, int level) {
     for (const combat::TSalvoMessage& m : salvo.Messages) {
         world.Log.AddLogLine(m.Text, m.Owner);
@@ -764,12 +765,12 @@ struct TMinuteFacts {
     combat::TSunPoint Sun;
 };
 
-TMinuteFacts FactsOfTheMinute(const TGameWorld& world) {
+TMinuteFacts FactsOfTheMinute(const TBattleState& world) {
     return {core::FormatTime(world.Clock), world.ScenarioYear(), static_cast<int>(world.Clock),
             combat::SubSolarPoint(world.Clock)};
 }
 
-combat::TGunneryConditions Conditions(TGameWorld& world, const TFightingShip& ship,
+combat::TGunneryConditions Conditions(TBattleState& world, const TFightingShip& ship,
                                       const TFightingShip& target, const TMinuteFacts& facts) {
     const int side = ship.Side;
     combat::TGunneryConditions conditions{world.WeaponTables, world.NationOf(ship),
@@ -789,7 +790,7 @@ combat::TGunneryConditions Conditions(TGameWorld& world, const TFightingShip& sh
     return conditions;
 }
 
-void FireShip(TGameWorld& world, TFightingShip& ship, const TMinuteFacts& facts) {
+void FireShip(TBattleState& world, TFightingShip& ship, const TMinuteFacts& facts) {
     if (ship.IsSinkingOrSunk() || (ship.Collided && ship.CurrentSpeed == 0)) {
         return;
     }
@@ -825,7 +826,7 @@ void FireShip(TGameWorld& world, TFightingShip& ship, const TMinuteFacts& facts)
 
 } // namespace
 
-void FireAllShips(TGameWorld& world) {
+void FireAllShips(TBattleState& world) {
     const TMinuteFacts facts = FactsOfTheMinute(world);
     for (const auto& ship : world.Ships) {
         TFightingShip& s = *ship;
@@ -867,7 +868,7 @@ struct TAim {
     combat::TFireGeometry Geometry;
 };
 
-std::optional<TAim> AimOf(TGameWorld& world, const TFightingShip& ship, int level) {
+std::optional<TAim> AimOf(TBattleState& world, const TFightingShip& ship, int level) {
     const TFightingShip* target =
         level == kMainGuns ? ship.CurrentTarget
         : level == kSecondaryGuns
@@ -892,7 +893,7 @@ std::optional<TAim> AimOf(TGameWorld& world, const TFightingShip& ship, int leve
 
 } // namespace
 
-std::optional<TGunneryEstimate> EstimateGunnery(TGameWorld& world, const TFightingShip& ship,
+std::optional<TGunneryEstimate> EstimateGunnery(TBattleState& world, const TFightingShip& ship,
                                                 int level) {
     const std::optional<TAim> aim = AimOf(world, ship, level);
     if (!aim) {
@@ -912,7 +913,7 @@ std::optional<TGunneryEstimate> EstimateGunnery(TGameWorld& world, const TFighti
     return estimate;
 }
 
-std::optional<double> MainGunHitChance(TGameWorld& world, const TFightingShip& ship) {
+std::optional<double> MainGunHitChance(TBattleState& world, const TFightingShip& ship) {
     const std::optional<TAim> aim = AimOf(world, ship, kMainGuns);
     if (!aim) {
         return std::nullopt;
@@ -921,11 +922,11 @@ std::optional<double> MainGunHitChance(TGameWorld& world, const TFightingShip& s
                              aim->Geometry, *aim->Conditions);
 }
 
-void WriteGunneryLog(TGameWorld& world) {
+void WriteGunneryLog(TBattleState& world) {
     world.GunneryLog.Write(world.Folders().GunneryLogFile(), world.Messages());
 }
 
-TFightingShip* GetMainEnemy(TGameWorld& world, const TFightingShip& ship) {
+TFightingShip* GetMainEnemy(TBattleState& world, const TFightingShip& ship) {
     try {
         const auto nearest = [&](auto matches) {
             TFightingShip* best = nullptr;

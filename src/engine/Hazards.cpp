@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Rounding.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Minefields.h"
 #include "engine/Torpedoes.h"
 #include "map/Geometry.h"
@@ -86,7 +86,7 @@ constexpr int kDriftingMinePhraseTorpedo = 39;
 
 constexpr const char* kCollision = "7Collision! ";
 
-std::string Time(const TGameWorld& world) {
+std::string Time(const TBattleState& world) {
     return core::FormatTime(world.Clock);
 }
 
@@ -119,7 +119,7 @@ bool Rams(const TFightingShip& rammer, const TFightingShip& victim, int fromVict
            rammer.CurrentMaxSpeed() >= kRammingMaxSpeed;
 }
 
-void Ram(TGameWorld& world, TFightingShip& rammer, TFightingShip& victim) {
+void Ram(TBattleState& world, TFightingShip& rammer, TFightingShip& victim) {
     core::TRandomGenerator& random = world.Random();
     if (victim.Side == world.PlayerSide) {
         world.Log.AddLogLine(kCollision + victim.Name + " has been rammed by " +
@@ -162,14 +162,14 @@ void Ram(TGameWorld& world, TFightingShip& rammer, TFightingShip& victim) {
 
 // How the log names a ship in a collision: the player's own by name, the enemy as the player
 // knows her; between two ships of the computer's, both by name.
-std::string CollisionName(const TGameWorld& world, const TFightingShip& ship,
+std::string CollisionName(const TBattleState& world, const TFightingShip& ship,
                           const TFightingShip& other) {
     const bool playersShip = ship.Side == world.PlayerSide;
     const bool playersOther = other.Side == world.PlayerSide;
     return playersShip || !playersOther ? ship.Name : ship.IdentifiedName();
 }
 
-void GlancingBlow(TGameWorld& world, TFightingShip& ship, TFightingShip& enemy, bool headOn) {
+void GlancingBlow(TBattleState& world, TFightingShip& ship, TFightingShip& enemy, bool headOn) {
     core::TRandomGenerator& random = world.Random();
     world.Log.AddLogLine(kCollision + CollisionName(world, ship, enemy) + " and " +
                              CollisionName(world, enemy, ship) + " has collided!",
@@ -187,7 +187,7 @@ void GlancingBlow(TGameWorld& world, TFightingShip& ship, TFightingShip& enemy, 
     }
 }
 
-bool KnowsOf(const TGameWorld& world, int side, const campaign::TMinefield& field) {
+bool KnowsOf(const TBattleState& world, int side, const campaign::TMinefield& field) {
     return std::any_of(world.Minefields.begin(), world.Minefields.end(), [&](const auto& known) {
         return known.get() != &field && known->Side == side &&
                ((field.LinkId != 0 && known->LinkId == field.LinkId) ||
@@ -195,12 +195,12 @@ bool KnowsOf(const TGameWorld& world, int side, const campaign::TMinefield& fiel
     });
 }
 
-int NewLinkId(TGameWorld& world) {
+int NewLinkId(TBattleState& world) {
     return world.Random().Random(kMaxLinkId) + 1;
 }
 
 // What the side of a ship that struck an enemy field learns of it.
-void LearnOfMinefield(TGameWorld& world, campaign::TMinefield& field, TFightingShip& ship) {
+void LearnOfMinefield(TBattleState& world, campaign::TMinefield& field, TFightingShip& ship) {
     if (ship.Side == world.PlayerSide) {
         // The player is told only that mines lie here: a marker where the ship was going.
         if (field.LinkId == 0) {
@@ -220,13 +220,13 @@ void LearnOfMinefield(TGameWorld& world, campaign::TMinefield& field, TFightingS
     }
 }
 
-bool SideHasLaidField(const TGameWorld& world, int side) {
+bool SideHasLaidField(const TBattleState& world, int side) {
     return std::any_of(world.Minefields.begin(), world.Minefields.end(), [side](const auto& f) {
         return f->Side == side && f->PlayerLaid && f->Density > 0;
     });
 }
 
-bool SideHasField(const TGameWorld& world, int side) {
+bool SideHasField(const TBattleState& world, int side) {
     return std::any_of(world.Minefields.begin(), world.Minefields.end(),
                        [side](const auto& f) { return f->Side == side; });
 }
@@ -245,7 +245,7 @@ int DriftingMineThreshold(int year) {
     return 0;
 }
 
-void CheckDriftingMine(TGameWorld& world, TFightingShip& ship) {
+void CheckDriftingMine(TBattleState& world, TFightingShip& ship) {
     core::TRandomGenerator& random = world.Random();
     if (!(random.Random(kDriftingMineOdds) < kDriftingMineChance && ship.Sighted.empty() &&
           ship.InPlay() && random.Random(100) < DriftingMineThreshold(world.ScenarioYear()) &&
@@ -268,7 +268,7 @@ void CheckDriftingMine(TGameWorld& world, TFightingShip& ship) {
 
 } // namespace
 
-void ResolveCollision(TGameWorld& world, TFightingShip& ship, TFightingShip& enemy) {
+void ResolveCollision(TBattleState& world, TFightingShip& ship, TFightingShip& enemy) {
     try {
         if (ship.Collided || enemy.Collided) {
             ship.Collided = true;
@@ -300,7 +300,7 @@ void ResolveCollision(TGameWorld& world, TFightingShip& ship, TFightingShip& ene
     }
 }
 
-void CheckMineStrike(TGameWorld& world, TFightingShip& ship) {
+void CheckMineStrike(TBattleState& world, TFightingShip& ship) {
     if (ship.IsLandTarget()) {
         return;
     }
@@ -325,7 +325,7 @@ void CheckMineStrike(TGameWorld& world, TFightingShip& ship) {
     }
 }
 
-void CheckMineHitInField(TGameWorld& world, campaign::TMinefield& field, TFightingShip& ship) {
+void CheckMineHitInField(TBattleState& world, campaign::TMinefield& field, TFightingShip& ship) {
     try {
         core::TRandomGenerator& random = world.Random();
         int meeting = field.Side == ship.Side ? kOwnFieldMeeting : kEnemyFieldMeeting;

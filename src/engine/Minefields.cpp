@@ -2,7 +2,7 @@
 
 #include "campaign/Minefield.h"
 #include "combat/FightingShip.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/GamePresenters.h"
 #include "map/Geometry.h"
 
@@ -21,7 +21,7 @@ std::string LayerName(core::TSideId side) {
     return "MineLayer" + std::to_string(side);
 }
 
-campaign::TMinefield& NewField(TGameWorld& world, core::TSideId side, int density,
+campaign::TMinefield& NewField(TBattleState& world, core::TSideId side, int density,
                                std::vector<map::TGeoPos> outline) {
     map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer(LayerName(side));
     auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>(&layer));
@@ -36,7 +36,7 @@ campaign::TMinefield& NewField(TGameWorld& world, core::TSideId side, int densit
 
 } // namespace
 
-bool MinefieldBlocks(const TGameWorld& world, const map::TGeoPos& p,
+bool MinefieldBlocks(const TBattleState& world, const map::TGeoPos& p,
                      const combat::TFightingShip* ship) {
     for (const auto& field : world.Minefields) {
         if ((ship == nullptr || field->Side == ship->Side) && field->Marker->ContainsPoint(p)) {
@@ -46,7 +46,7 @@ bool MinefieldBlocks(const TGameWorld& world, const map::TGeoPos& p,
     return false;
 }
 
-bool MinefieldMayReach(const TGameWorld& world, const map::TGeoRect& box,
+bool MinefieldMayReach(const TBattleState& world, const map::TGeoRect& box,
                        const combat::TFightingShip* ship) {
     for (const auto& field : world.Minefields) {
         if (ship != nullptr && field->Side != ship->Side) {
@@ -65,7 +65,7 @@ bool MinefieldMayReach(const TGameWorld& world, const map::TGeoRect& box,
     return false;
 }
 
-void InstallMinefieldRules(TGameWorld& world) {
+void InstallMinefieldRules(TBattleState& world) {
     world.Chart.SetMinefieldTest(
         [&world](const map::TGeoPos& p, const combat::TFightingShip* ship) {
             return MinefieldBlocks(world, p, ship);
@@ -75,7 +75,7 @@ void InstallMinefieldRules(TGameWorld& world) {
         });
 }
 
-campaign::TMinefield* MinefieldAt(const TGameWorld& world, core::TSideId side,
+campaign::TMinefield* MinefieldAt(const TBattleState& world, core::TSideId side,
                                   const map::TGeoPos& p, bool laidInPlay) {
     for (const auto& field : world.Minefields) {
         if (field->Side == side && field->Density > 0 && (!laidInPlay || field->PlayerLaid) &&
@@ -86,8 +86,9 @@ campaign::TMinefield* MinefieldAt(const TGameWorld& world, core::TSideId side,
     return nullptr;
 }
 
-campaign::TMinefield& LaySubMineField(TGameWorld& world, const map::TGeoPos& p, core::TSideId side,
-                                      int linkId, int density, const std::string& title) {
+campaign::TMinefield& LaySubMineField(TBattleState& world, const map::TGeoPos& p,
+                                      core::TSideId side, int linkId, int density,
+                                      const std::string& title) {
     std::vector<map::TGeoPos> outline;
     for (const int bearing : kSquareCorners) {
         outline.push_back(map::MovePoint(p, bearing, kSquareCornerYards));
@@ -99,7 +100,7 @@ campaign::TMinefield& LaySubMineField(TGameWorld& world, const map::TGeoPos& p, 
     return field;
 }
 
-campaign::TMinefield& CopyMinefield(TGameWorld& world, const campaign::TMinefield& field,
+campaign::TMinefield& CopyMinefield(TBattleState& world, const campaign::TMinefield& field,
                                     core::TSideId side, int density) {
     const auto points = field.Marker->Chain(0).Points();
     campaign::TMinefield& copy =

@@ -2,7 +2,7 @@
 
 #include "combat/FightingShip.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Sighting.h"
 #include "engine/Torpedoes.h"
 #include "map/Geometry.h"
@@ -16,12 +16,7 @@ constexpr core::TColor kAutosaveNoteColor = 128; // dark red
 constexpr int kRandomCourseRange = 350;
 } // namespace
 
-void BeginMinute(TGameWorld& world) {
-    world.MinuteReady = false;
-    --world.MinutesToRun;
-}
-
-void ApplySpeedCap(TGameWorld& world) {
+void ApplySpeedCap(TBattleState& world) {
     if (world.SpeedIndex <= kFastSpeed) {
         return;
     }
@@ -30,23 +25,22 @@ void ApplySpeedCap(TGameWorld& world) {
     }
 }
 
-void RememberCourses(TGameWorld& world) {
+void RememberCourses(TBattleState& world) {
     for (auto& s : world.Ships) {
         s->CourseAtStartOfMinute = s->Course();
     }
 }
 
-void StartMotion(TGameWorld& world) {
+void StartMotion(TBattleState& world) {
     world.SightingPairs.Close();
     world.SubStepsLeft = GameSpeed(world.SpeedIndex).SubStepsPerMinute();
-    world.SubStepTimerEnabled = true;
 }
 
-void SetAllHomeFlags(TGameWorld& world) {
+void SetAllHomeFlags(TBattleState& world) {
     world.AllHome = {true, true};
 }
 
-void CourseBookkeeping(TGameWorld& world) {
+void CourseBookkeeping(TBattleState& world) {
     for (auto& s : world.Ships) {
         const int course = s->Course();
         if (course < 0 || course > 360) {
@@ -56,14 +50,14 @@ void CourseBookkeeping(TGameWorld& world) {
     }
 }
 
-void RememberGunfire(TGameWorld& world) {
+void RememberGunfire(TBattleState& world) {
     for (const auto& s : world.Ships) {
         s->FiredLastMinute = s->FiredThisMinute;
         s->FiredThisMinute = false;
     }
 }
 
-void FlushMinuteLog(TGameWorld& world) {
+void FlushMinuteLog(TBattleState& world) {
     const TFlushResult flushed =
         world.Log.FlushLog({world.Preferences.Log, world.Messages(), world.Sound(),
                             world.Cosmetic(), world.Folders().SoundsDir(), world.Clock,
@@ -73,41 +67,22 @@ void FlushMinuteLog(TGameWorld& world) {
     }
 }
 
-void NotifyRunEnded(TGameWorld& world) {
-    if (!world.RunTimerEnabled && !world.SubStepTimerEnabled && world.View() != nullptr) {
-        world.View()->RunEnded();
-    }
-}
-
-void AdvanceClock(TGameWorld& world) {
+void AdvanceClock(TBattleState& world) {
     world.Clock = core::IncMinute(world.Clock, 1);
     ++world.TimeElapsed;
     if (world.View() != nullptr) {
         world.View()->MinuteFinished();
     }
-    world.MinuteReady = true;
 }
 
-void Autosave(TGameWorld& world) {
+void Autosave(TBattleState& world) {
     if (!world.AutosaveHook) {
         return;
     }
-    // A message box while saving runs its own event loop: the run timer must not start a
-    // minute meanwhile.
-    world.RunTimerEnabled = false;
     const auto file =
         world.Folders().SaveDir() / (world.Campaign ? "Autosave.sac" : "Autosave.sav");
     if (world.AutosaveHook(file)) {
         world.Log.AddLogNote("Game autosaved", kAutosaveNoteColor, true, world.Clock);
-    }
-    if (!world.PausePending && world.MinutesToRun > 0) {
-        world.RunTimerEnabled = true;
-    }
-}
-
-void StopIfPausePending(TGameWorld& world) {
-    if (world.PausePending) {
-        world.RunTimerEnabled = false;
     }
 }
 

@@ -7,8 +7,8 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Rounding.h"
+#include "engine/BattleState.h"
 #include "engine/ComputerOpponent.h"
-#include "engine/GameWorld.h"
 #include "engine/Hazards.h"
 #include "engine/Sighting.h"
 #include "engine/Smoke.h"
@@ -60,13 +60,13 @@ int BearingTo(const TFightingShip& from, const TGeoPos& to) {
     return combat::TrueBearing(from, to);
 }
 
-int D(const TGameWorld& world) {
+int D(const TBattleState& world) {
     return GameSpeed(world.SpeedIndex).D;
 }
 
 // A point is blocked for a ship when it lies in a minefield its side knows of, or on land;
 // the ship's own motion tests only dry land, course finding the coast as well.
-bool Blocked(TGameWorld& world, const TGeoPos& p, const TFightingShip* ship, TLandRule rule) {
+bool Blocked(TBattleState& world, const TGeoPos& p, const TFightingShip* ship, TLandRule rule) {
     return world.Chart.IsBlocked(p, ship, rule);
 }
 
@@ -101,7 +101,7 @@ void AddWakePoint(TFightingShip& ship, const TGeoPos& p) {
 
 // Wakes fade: points near the ship go with the wind, older ones faster. A wake only shows, so
 // its fading is drawn from the cosmetic generator.
-void TrimWake(TGameWorld& world, TFightingShip& ship) {
+void TrimWake(TBattleState& world, TFightingShip& ship) {
     const int wind = world.Environment.WindForce;
     int kept = 0;
     for (int i = 0; i < ship.WakeCount; ++i) {
@@ -115,7 +115,7 @@ void TrimWake(TGameWorld& world, TFightingShip& ship) {
 }
 
 // Ordered course of ship i by its division's formation (first rule that applies).
-void SetFormationCourse(TGameWorld& world, TDivision& division, std::size_t i,
+void SetFormationCourse(TBattleState& world, TDivision& division, std::size_t i,
                         TFightingShip& ship) {
     switch (ship.RudderStatus) {
     case 1:
@@ -270,7 +270,7 @@ int TurnRate(int displacement, int speed, bool landTarget) {
     return 40;
 }
 
-void MoveAllShips(TGameWorld& world, bool fullStep, bool steering) {
+void MoveAllShips(TBattleState& world, bool fullStep, bool steering) {
     for (auto& owned : world.Divisions) {
         TDivision& d = *owned;
         // A division whose lead has gone takes up its own station again.
@@ -293,10 +293,9 @@ void MoveAllShips(TGameWorld& world, bool fullStep, bool steering) {
             }
         }
     }
-    RunGuarded(world.Messages(), "DriftSmokeFloats", "", [&] { DriftSmokeFloats(world); });
 }
 
-void MoveDivisionShips(TGameWorld& world, TDivision& division, bool fullStep, bool steering) {
+void MoveDivisionShips(TBattleState& world, TDivision& division, bool fullStep, bool steering) {
     std::size_t index = 0;
     try {
         if (steering) {
@@ -405,7 +404,7 @@ void MoveDivisionShips(TGameWorld& world, TDivision& division, bool fullStep, bo
     }
 }
 
-double MoveShipStep(TGameWorld& world, TFightingShip& ship, bool closeUp, bool openWater) {
+double MoveShipStep(TBattleState& world, TFightingShip& ship, bool closeUp, bool openWater) {
     if (ship.IsLandTarget()) {
         return 0.0;
     }
@@ -476,7 +475,7 @@ double MoveShipStep(TGameWorld& world, TFightingShip& ship, bool closeUp, bool o
     }
 }
 
-int FindClearCourse(TGameWorld& world, const TFightingShip& ship, double distance, int span,
+int FindClearCourse(TBattleState& world, const TFightingShip& ship, double distance, int span,
                     int course) {
     if (course == kOrderedCourse) {
         course = ship.OrderedCourse;
@@ -503,7 +502,7 @@ int FindClearCourse(TGameWorld& world, const TFightingShip& ship, double distanc
     return NormaliseCourse(result);
 }
 
-void SetDivisionCourse(TGameWorld& world, TDivision& division, int course) {
+void SetDivisionCourse(TBattleState& world, TDivision& division, int course) {
     if (course < 0 || course > 360) {
         course = 0;
     }
@@ -534,7 +533,7 @@ void SetDivisionCourse(TGameWorld& world, TDivision& division, int course) {
     division.Course = course;
 }
 
-void CheckAvoidCloseEnemy(TGameWorld& world, TDivision& division, TFightingShip& ship) {
+void CheckAvoidCloseEnemy(TBattleState& world, TDivision& division, TFightingShip& ship) {
     try {
         core::TRandomGenerator& random = world.Random();
         if (D(world) < 6 && world.SubStepsLeft % std::max(1, world.TorpedoCheckPeriod) != 0) {
@@ -642,7 +641,7 @@ void CheckAvoidCloseEnemy(TGameWorld& world, TDivision& division, TFightingShip&
     }
 }
 
-int AvoidCloseFriend(TGameWorld& world, TFightingShip& ship, TDivision& division) {
+int AvoidCloseFriend(TBattleState& world, TFightingShip& ship, TDivision& division) {
     const TFightingShip* flag = division.Flagship();
     if (flag == nullptr ||
         (division.Force != nullptr && division.Force->CachedFlagship() == &ship)) {
@@ -696,7 +695,7 @@ int AvoidCloseFriend(TGameWorld& world, TFightingShip& ship, TDivision& division
     return 0;
 }
 
-bool IsThreat(TGameWorld& world, const TFightingShip& enemy) {
+bool IsThreat(TBattleState& world, const TFightingShip& enemy) {
     const int working = enemy.TotalTurretGuns(true) + enemy.CurrentSecondariesPort +
                         enemy.CurrentSecondariesStarboard;
     if (enemy.IsLandTarget()) {
@@ -731,7 +730,7 @@ void ChangeSpeedForMinute(TFightingShip& ship) {
     }
 }
 
-void MatchStationSpeed(TGameWorld& world, TDivision& division) {
+void MatchStationSpeed(TBattleState& world, TDivision& division) {
     TFightingShip* flag = division.Flagship();
     TDivision* lead = division.LeadDiv;
     if (flag == nullptr || lead == nullptr || !lead->HasShips()) {

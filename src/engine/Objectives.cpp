@@ -7,10 +7,10 @@
 #include "combat/Visibility.h"
 #include "core/Messages.h"
 #include "core/Random.h"
+#include "engine/BattleState.h"
 #include "engine/CampaignEvents.h"
 #include "engine/ComputerOpponent.h"
 #include "engine/ContactReports.h"
-#include "engine/GameWorld.h"
 #include "engine/Sighting.h"
 #include "map/GamePresenters.h"
 #include "map/Geometry.h"
@@ -70,7 +70,7 @@ constexpr int kExtraBaseTurn = 10;
 // to 4000 yards of it.
 constexpr double kCloseOnObserverYards = 4000.0;
 
-int Percent(TGameWorld& world) {
+int Percent(TBattleState& world) {
     return world.Random().Random(100);
 }
 
@@ -82,11 +82,11 @@ bool Reached(const map::TGeoPos& from, const map::TGeoPos& place, double yards) 
     return !Unset(place) && map::RangeYards(from, place) < yards;
 }
 
-bool PlayersObjective(const TGameWorld& world, const TObjectiveCondition& objective) {
+bool PlayersObjective(const TBattleState& world, const TObjectiveCondition& objective) {
     return objective.Side == world.PlayerSide || world.PlayerSide == core::sideWatching;
 }
 
-void RaiseWithdrawal(TGameWorld& world, combat::TForce& force, int level) {
+void RaiseWithdrawal(TBattleState& world, combat::TForce& force, int level) {
     force.WithdrawalLevel = level;
     if (world.PlayerSide == core::sideWatching && level < kWithdrawalToldBelow) {
         world.Messages().Inform(force.Name + " force withdrawal increased to " +
@@ -96,7 +96,7 @@ void RaiseWithdrawal(TGameWorld& world, combat::TForce& force, int level) {
 
 // An objective is settled: its status changes, and the player hears of it once. Answers
 // whether the player heard.
-bool Settle(TGameWorld& world, TObjectiveCondition& objective, bool accomplished) {
+bool Settle(TBattleState& world, TObjectiveCondition& objective, bool accomplished) {
     objective.Status = accomplished ? kObjectiveAccomplished : kObjectiveFailed;
     const bool players = PlayersObjective(world, objective);
     // A minefield laid is the enemy's business too: its force turns for home all the same.
@@ -135,7 +135,7 @@ bool Settle(TGameWorld& world, TObjectiveCondition& objective, bool accomplished
 }
 
 // The ships of the sunk list that really went down (not those that only left the game).
-int SunkOfKind(const TGameWorld& world, const TObjectiveCondition& objective, bool ownSide) {
+int SunkOfKind(const TBattleState& world, const TObjectiveCondition& objective, bool ownSide) {
     const bool located =
         objective.ShipType == kObjectiveBombardmentTarget && !Unset(objective.Location);
     int count = 0;
@@ -152,7 +152,7 @@ int SunkOfKind(const TGameWorld& world, const TObjectiveCondition& objective, bo
     return count;
 }
 
-bool CheckSink(TGameWorld& world, TObjectiveCondition& objective) {
+bool CheckSink(TBattleState& world, TObjectiveCondition& objective) {
     if (SunkOfKind(world, objective, false) >= objective.Number) {
         return Settle(world, objective, true);
     }
@@ -163,14 +163,14 @@ bool CheckSink(TGameWorld& world, TObjectiveCondition& objective) {
     return false;
 }
 
-bool CheckLoseNoMore(TGameWorld& world, TObjectiveCondition& objective) {
+bool CheckLoseNoMore(TBattleState& world, TObjectiveCondition& objective) {
     if (SunkOfKind(world, objective, true) > objective.Number) {
         return Settle(world, objective, false);
     }
     return false;
 }
 
-bool CheckReach(TGameWorld& world, TObjectiveCondition& objective) {
+bool CheckReach(TBattleState& world, TObjectiveCondition& objective) {
     const double reach =
         std::max(kReachLeastShips, objective.Number) * kReachYardsPerShip + kReachYards;
     int count = 0;
@@ -201,7 +201,7 @@ bool CheckReach(TGameWorld& world, TObjectiveCondition& objective) {
 
 // A ship on the spot with mines aboard starts her field: an outline beginning where she is,
 // laid out minute by minute by her damage control.
-void StartMinefield(TGameWorld& world, TFightingShip& ship) {
+void StartMinefield(TBattleState& world, TFightingShip& ship) {
     const core::TSideId side = ship.Side;
     map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer("MineLayer" + std::to_string(side));
     campaign::TMinefield& field =
@@ -219,7 +219,7 @@ void StartMinefield(TGameWorld& world, TFightingShip& ship) {
     }
 }
 
-bool CheckLayMinefield(TGameWorld& world, TObjectiveCondition& objective) {
+bool CheckLayMinefield(TBattleState& world, TObjectiveCondition& objective) {
     for (const auto& owned : world.Ships) {
         TFightingShip& ship = *owned;
         if (ship.Side != objective.Side || !ship.InPlay() || ship.LayingMinefield() ||
@@ -252,7 +252,7 @@ bool CheckLayMinefield(TGameWorld& world, TObjectiveCondition& objective) {
 }
 
 // The division turns `degrees` towards the nearest friendly base, when its side has one.
-int TowardsBase(TGameWorld& world, const TFightingShip& flag, int course, int degrees) {
+int TowardsBase(TBattleState& world, const TFightingShip& flag, int course, int degrees) {
     map::TGeoPos base;
     std::string title;
     if (!world.NearestBase(flag, base, title)) {
@@ -264,13 +264,13 @@ int TowardsBase(TGameWorld& world, const TFightingShip& flag, int course, int de
 
 // Neither the point `yards` ahead on the course nor the one halfway there is barred to the
 // flagship by land or a known minefield.
-bool ClearAhead(TGameWorld& world, const TFightingShip& flag, int course, int yards) {
+bool ClearAhead(TBattleState& world, const TFightingShip& flag, int course, int yards) {
     const map::TGeoPos at = flag.Position();
     return !world.Chart.IsBlocked(map::MovePoint(at, course, yards), &flag) &&
            !world.Chart.IsBlocked(map::MovePoint(at, course, yards / 2.0), &flag);
 }
 
-void NextObjectivePoint(TGameWorld& world, TDivision& division, const TFightingShip& flag) {
+void NextObjectivePoint(TBattleState& world, TDivision& division, const TFightingShip& flag) {
     if (HasEnemyInSight(flag) || Percent(world) >= kKeepSearchingBelow) {
         division.Objective = {};
         return;
@@ -287,7 +287,7 @@ void NextObjectivePoint(TGameWorld& world, TDivision& division, const TFightingS
     }
 }
 
-void TwilightRetreat(TGameWorld& world, TDivision& division, const TFightingShip& flag) {
+void TwilightRetreat(TBattleState& world, TDivision& division, const TFightingShip& flag) {
     if (division.Role != combat::roleIndependent || !Unset(division.Objective) ||
         combat::LightCondition(flag.Position(), world.Clock) != combat::kLightDusk) {
         return;
@@ -313,7 +313,7 @@ void TwilightRetreat(TGameWorld& world, TDivision& division, const TFightingShip
     }
 }
 
-void DivisionObjectives(TGameWorld& world, TDivision& division) {
+void DivisionObjectives(TBattleState& world, TDivision& division) {
     const TFightingShip& flag = *division.Flagship();
     const map::TGeoPos at = flag.Position();
     // A patrol's objective point is the centre of its beat: it is never done with.
@@ -340,7 +340,7 @@ void DivisionObjectives(TGameWorld& world, TDivision& division) {
 
 } // namespace
 
-bool CheckObjective(TGameWorld& world, TObjectiveCondition& objective) {
+bool CheckObjective(TBattleState& world, TObjectiveCondition& objective) {
     // Once settled an objective stays so: a minefield laid is laid, and ships near the spot
     // have no more mines to lay for it.
     if (objective.Status != kObjectivePending) {
@@ -360,7 +360,7 @@ bool CheckObjective(TGameWorld& world, TObjectiveCondition& objective) {
     }
 }
 
-bool CheckObjectiveResults(TGameWorld& world) {
+bool CheckObjectiveResults(TBattleState& world) {
     bool changed = false;
     for (const auto& objective : world.Objectives) {
         core::RunGuarded(world.Messages(), "CheckObjective", objective->Description(),
@@ -369,14 +369,14 @@ bool CheckObjectiveResults(TGameWorld& world) {
     return changed;
 }
 
-void ObjectiveResults(TGameWorld& world) {
+void ObjectiveResults(TBattleState& world) {
     if (CheckObjectiveResults(world)) {
         world.PausePending = true;
         world.Log.AddBreakReason("Objective");
     }
 }
 
-void CheckObjectives(TGameWorld& world) {
+void CheckObjectives(TBattleState& world) {
     // The pass walks the divisions as they stood when it began, from the last to the first.
     const std::vector<TDivision*> divisions = world.AllDivisions();
     for (auto it = divisions.rbegin(); it != divisions.rend(); ++it) {
@@ -391,11 +391,11 @@ void CheckObjectives(TGameWorld& world) {
     }
 }
 
-void CheckForceWithdrawal(TGameWorld& world) {
+void CheckForceWithdrawal(TBattleState& world) {
     world.Opponent().AssessForces(world);
 }
 
-void ReactToIdentification(TGameWorld& world, TFightingShip& observer) {
+void ReactToIdentification(TBattleState& world, TFightingShip& observer) {
     TDivision* division = world.DivisionOfShip(&observer);
     if (division == nullptr || !division->AIControl || division->Role == combat::roleCore) {
         return;
@@ -427,6 +427,6 @@ void ReactToIdentification(TGameWorld& world, TFightingShip& observer) {
     division->TurnTogether = false;
 }
 
-void RefreshObjectiveState(TGameWorld&, combat::TDivision&) {}
+void RefreshObjectiveState(TBattleState&, combat::TDivision&) {}
 
 } // namespace tarnwake::engine

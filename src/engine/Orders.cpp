@@ -4,8 +4,8 @@
 #include "core/Messages.h"
 #include "core/Text.h"
 #include "designs/ShipTypes.h"
+#include "engine/BattleState.h"
 #include "engine/Detach.h"
-#include "engine/GameWorld.h"
 #include "engine/Movement.h"
 #include "engine/Torpedoes.h"
 #include "map/Geometry.h"
@@ -47,7 +47,7 @@ template <typename T, typename U> bool Changes(const std::optional<T>& field, co
     return field.has_value() && !(*field == now);
 }
 
-TOrderResult ApplyDivisionOrder(TGameWorld& world, const TDivisionOrder& order) {
+TOrderResult ApplyDivisionOrder(TBattleState& world, const TDivisionOrder& order) {
     TDivision* d = world.FindDivision(order.Division);
     if (d == nullptr) {
         return Refused(kNoDivisionSelected);
@@ -161,7 +161,7 @@ TOrderResult ApplyDivisionOrder(TGameWorld& world, const TDivisionOrder& order) 
     return {true, {}};
 }
 
-TOrderResult ApplyDivisionTarget(TGameWorld& world, const TDivisionTargetOrder& order) {
+TOrderResult ApplyDivisionTarget(TBattleState& world, const TDivisionTargetOrder& order) {
     TDivision* d = world.FindDivision(order.Division);
     if (d == nullptr) {
         return Refused(kNoDivisionSelected);
@@ -181,7 +181,7 @@ TOrderResult ApplyDivisionTarget(TGameWorld& world, const TDivisionTargetOrder& 
     return {true, {}};
 }
 
-TOrderResult ApplyShipTarget(TGameWorld& world, const TShipTargetOrder& order) {
+TOrderResult ApplyShipTarget(TBattleState& world, const TShipTargetOrder& order) {
     TFightingShip* ship = world.FindShip(order.Ship);
     if (ship == nullptr) {
         return Refused("No ship selected");
@@ -201,17 +201,16 @@ TOrderResult ApplyShipTarget(TGameWorld& world, const TShipTargetOrder& order) {
     return {true, {}};
 }
 
-TOrderResult ApplyEndGame(TGameWorld& world) {
+TOrderResult ApplyEndGame(TBattleState& world) {
     if (world.ScenarioFinished) {
         return Refused("Scenario is finished!");
     }
-    world.RunTimerEnabled = false;
-    world.MinutesToRun = 0;
+    // The clock driver stops the run once the game is over.
     world.ScenarioFinished = true;
     return {true, {}};
 }
 
-TOrderResult ApplyDetach(TGameWorld& world, const TDetachOrder& order) {
+TOrderResult ApplyDetach(TBattleState& world, const TDetachOrder& order) {
     TFightingShip* ship = world.FindShip(order.Ship);
     if (ship == nullptr) {
         return Refused("No ship selected");
@@ -225,7 +224,7 @@ TOrderResult ApplyDetach(TGameWorld& world, const TDetachOrder& order) {
     return {DetachCommand(world, *ship), {}};
 }
 
-TOrderResult ApplyTorpedoLaunch(TGameWorld& world, const TTorpedoOrder& order) {
+TOrderResult ApplyTorpedoLaunch(TBattleState& world, const TTorpedoOrder& order) {
     TFightingShip* ship = world.FindShip(order.Ship);
     if (ship == nullptr) {
         return Refused("No ship selected");
@@ -339,7 +338,7 @@ bool Flag(int value, std::optional<bool>& field, std::string& error) {
 
 } // namespace
 
-bool OrdersAllowed(const TGameWorld& world, int side) {
+bool OrdersAllowed(const TBattleState& world, int side) {
     if (!world.Environment.NoOrdersBS) {
         return true;
     }
@@ -347,7 +346,8 @@ bool OrdersAllowed(const TGameWorld& world, int side) {
            world.Environment.FirstSighting[static_cast<std::size_t>(side)];
 }
 
-bool SmokeAndFireOrdersAllowed(const TGameWorld& world, const TDivision& division, bool aiControl) {
+bool SmokeAndFireOrdersAllowed(const TBattleState& world, const TDivision& division,
+                               bool aiControl) {
     const TFightingShip* flag = division.Flagship();
     const bool lightCraft = flag != nullptr && (flag->ShipType == designs::TShipType::CL ||
                                                 flag->ShipType == designs::TShipType::DD);
@@ -355,7 +355,7 @@ bool SmokeAndFireOrdersAllowed(const TGameWorld& world, const TDivision& divisio
            OrdersAllowed(world, division.Side) && world.ScenarioYear() >= kFirstSmokeOrderYear;
 }
 
-TOrderResult IssueOrder(TGameWorld& world, const TOrder& order) {
+TOrderResult IssueOrder(TBattleState& world, const TOrder& order) {
     const TJournalPoint at = world.Now();
     TOrderResult result;
     const bool caught = core::RunGuarded(world.Messages(), "IssueOrder", OrderText(order), [&] {

@@ -10,7 +10,7 @@
 
 namespace tarnwake::engine {
 
-class TGameWorld;
+class TBattleState;
 
 // The player's standing orders for one division, as the orders panel and the division orders
 // window give them. A field left empty stays as it is. Applied in this order: computer
@@ -79,15 +79,15 @@ struct TOrderResult {
 // The one way the player changes the game: checks the order, applies it or refuses it, and
 // journals it with the point of the clock at which it took effect. A replay gives the same
 // orders back through here.
-TOrderResult IssueOrder(TGameWorld& world, const TOrder& order);
+TOrderResult IssueOrder(TBattleState& world, const TOrder& order);
 
 // Whether the player may give the divisions of a side orders: always, unless the scenario
 // keeps them waiting for the side's first sighting.
-bool OrdersAllowed(const TGameWorld& world, int side);
+bool OrdersAllowed(const TBattleState& world, int side);
 // Whether the smoke and fire orders may be given to the division: a light cruiser or destroyer
 // division not under computer control (`aiControl`), above "Admiral's mode", after 1907, when
 // the side may give orders.
-bool SmokeAndFireOrdersAllowed(const TGameWorld& world, const combat::TDivision& division,
+bool SmokeAndFireOrdersAllowed(const TBattleState& world, const combat::TDivision& division,
                                bool aiControl);
 
 // The journal's text of an order ("division 12 course=130 speed=15"), and back. Reading

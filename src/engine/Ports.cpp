@@ -2,7 +2,7 @@
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 
 namespace tarnwake::engine {
@@ -11,7 +11,7 @@ namespace {
 constexpr double kProtectionYards = 20000.0;
 } // namespace
 
-bool IsProtected(const TGameWorld& world, const combat::TFightingShip& ship) {
+bool IsProtected(const TBattleState& world, const combat::TFightingShip& ship) {
     for (const auto& d : world.Divisions) {
         const combat::TFightingShip* flag = d->Flagship();
         if (d->Side == ship.Side && flag != nullptr && flag != &ship &&
@@ -22,6 +22,6 @@ bool IsProtected(const TGameWorld& world, const combat::TFightingShip& ship) {
     return false;
 }
 
-void CheckPortArrival(TGameWorld&, combat::TDivision&) {}
+void CheckPortArrival(TBattleState&, combat::TDivision&) {}
 
 } // namespace tarnwake::engine

@@ -7,13 +7,13 @@ class TFightingShip;
 
 namespace tarnwake::engine {
 
-class TGameWorld;
+class TBattleState;
 
 // A ship is protected when a division of her own side has its flagship (another ship) within
 // 20,000 yards: nobody boards her then.
-bool IsProtected(const TGameWorld& world, const combat::TFightingShip& ship);
+bool IsProtected(const TBattleState& world, const combat::TFightingShip& ship);
 // The last step of a division's minute: near a friendly base that can take it, it may enter
 // port.
-void CheckPortArrival(TGameWorld& world, combat::TDivision& division);
+void CheckPortArrival(TBattleState& world, combat::TDivision& division);
 
 } // namespace tarnwake::engine

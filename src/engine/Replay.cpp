@@ -3,8 +3,9 @@
 #include "core/Messages.h"
 #include "core/ProfileFile.h"
 #include "core/Text.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/Digest.h"
-#include "engine/GameWorld.h"
 #include "engine/Orders.h"
 
 #include <charconv>
@@ -229,7 +230,7 @@ bool WriteReplay(const std::filesystem::path& file, const TReplay& replay, std::
     return core::WriteFileAtomically(file, ReplayText(replay), error);
 }
 
-void PlayDueEntries(TGameWorld& world) {
+void PlayDueEntries(TBattleState& world) {
     for (const TJournalEntry& entry : world.Journal.TakeDue(world.Now())) {
         if (entry.Text.rfind(kSpeedWord, 0) == 0) {
             world.SetGameSpeed(
@@ -252,25 +253,13 @@ void PlayDueEntries(TGameWorld& world) {
     }
 }
 
-int PlayBack(TGameWorld& world, std::vector<TJournalEntry> journal, int minutes) {
-    const int start = world.TimeElapsed;
+int PlayBack(TBattleState& world, std::vector<TJournalEntry> journal, int minutes) {
     world.Journal.StartPlayback(std::move(journal));
-    // The desktop program's timers, minute by minute, with the player's orders given back
-    // between the ticks where they were given.
-    while (world.TimeElapsed - start < minutes && !world.ScenarioFinished) {
-        PlayDueEntries(world);
-        if (world.ScenarioFinished) {
-            break;
-        }
-        world.MinutesToRun = 1;
-        world.StartMinute();
-        while (world.SubStepTimerEnabled) {
-            PlayDueEntries(world);
-            world.SubStepTick();
-        }
-    }
+    // The clock driver of every game gives the player's orders back between the ticks where
+    // they were given.
+    const int played = RunWholeMinutes(world, minutes);
     PlayDueEntries(world);
-    return world.TimeElapsed - start;
+    return played;
 }
 
 } // namespace tarnwake::engine

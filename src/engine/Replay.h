@@ -11,7 +11,7 @@
 
 namespace tarnwake::engine {
 
-class TGameWorld;
+class TBattleState;
 
 // A replay: how a game was started and everything the player did in it. Started again from
 // the same scenario, side, force levels, settings and seed, with the journal played back at the
@@ -48,9 +48,9 @@ bool WriteReplay(const std::filesystem::path& file, const TReplay& replay, std::
 
 // Gives the world the journal's entries that are due now (orders and changes of speed).
 // A line that cannot be read or given is reported as a warning and skipped.
-void PlayDueEntries(TGameWorld& world);
+void PlayDueEntries(TBattleState& world);
 // Plays a started game on, headless, until `minutes` minutes have run or the game has ended,
 // giving back the journal at the points it was recorded. Answers the minutes completed.
-int PlayBack(TGameWorld& world, std::vector<TJournalEntry> journal, int minutes);
+int PlayBack(TBattleState& world, std::vector<TJournalEntry> journal, int minutes);
 
 } // namespace tarnwake::engine

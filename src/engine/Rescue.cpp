@@ -5,9 +5,9 @@
 #include "combat/Force.h"
 #include "core/Messages.h"
 #include "core/Random.h"
+#include "engine/BattleState.h"
 #include "engine/ComputerOpponent.h"
 #include "engine/Detach.h"
-#include "engine/GameWorld.h"
 #include "map/Geometry.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ bool MayStop(const TFightingShip& ship) {
     });
 }
 
-bool EnemySeenNear(const TGameWorld& world, int side, const TFightingShip& wreck) {
+bool EnemySeenNear(const TBattleState& world, int side, const TFightingShip& wreck) {
     return std::any_of(world.Ships.begin(), world.Ships.end(), [&](const auto& s) {
         return s->Side != side && s->Side != core::sideNeutral && s->InPlay() &&
                s->SightingLevel > combat::kUnseen &&
@@ -82,7 +82,7 @@ bool LayingMines(const TDivision& division) {
                        [](const TFightingShip* s) { return s->LayingMinefield(); });
 }
 
-void StartRescue(TGameWorld& world, TDivision& division, TFightingShip* detached,
+void StartRescue(TBattleState& world, TDivision& division, TFightingShip* detached,
                  TFightingShip& wreck) {
     const auto prepare = [&wreck](TDivision& rescuing) {
         rescuing.SecondPoint = wreck.Position();
@@ -98,7 +98,8 @@ void StartRescue(TGameWorld& world, TDivision& division, TFightingShip* detached
 }
 
 // Offers the rescue to one division; answers whether a rescue started.
-bool Offer(TGameWorld& world, TDivision& division, TFightingShip* detached, TFightingShip& wreck) {
+bool Offer(TBattleState& world, TDivision& division, TFightingShip* detached,
+           TFightingShip& wreck) {
     const bool player = world.PlayerSide != core::sideWatching && division.Force != nullptr &&
                         division.Force->PlayerSteered;
     if (!player || world.RescueYesToAll) {
@@ -135,7 +136,7 @@ bool Offer(TGameWorld& world, TDivision& division, TFightingShip* detached, TFig
 
 } // namespace
 
-void OfferRescue(TGameWorld& world) {
+void OfferRescue(TBattleState& world) {
     std::vector<TFightingShip*> wrecks;
     for (const auto& s : world.SunkShips) {
         wrecks.push_back(s.get());
@@ -169,7 +170,7 @@ void OfferRescue(TGameWorld& world) {
     }
 }
 
-bool ContinueRescue(TGameWorld& world, TDivision& division) {
+bool ContinueRescue(TBattleState& world, TDivision& division) {
     TFightingShip* wreck = division.RescueTarget;
     TFightingShip* flag = division.Flagship();
     if (wreck == nullptr || flag == nullptr) {
@@ -210,7 +211,7 @@ bool ContinueRescue(TGameWorld& world, TDivision& division) {
     return false;
 }
 
-int SurvivorsAboard(const TGameWorld& world, const TFightingShip& ship) {
+int SurvivorsAboard(const TBattleState& world, const TFightingShip& ship) {
     int n = 0;
     for (const auto& wreck : world.SunkShips) {
         for (const combat::TRescue& r : wreck->Rescues) {
@@ -220,7 +221,7 @@ int SurvivorsAboard(const TGameWorld& world, const TFightingShip& ship) {
     return n;
 }
 
-void LoseSurvivorsAboard(TGameWorld& world, const TFightingShip& ship) {
+void LoseSurvivorsAboard(TBattleState& world, const TFightingShip& ship) {
     for (const auto& wreck : world.SunkShips) {
         for (combat::TRescue& r : wreck->Rescues) {
             if (r.Rescuer == ship.Id) {

@@ -8,8 +8,8 @@
 #include "core/Random.h"
 #include "core/Rounding.h"
 #include "designs/NationsTable.h"
+#include "engine/BattleState.h"
 #include "engine/ContactReports.h"
-#include "engine/GameWorld.h"
 #include "engine/MinuteBookkeeping.h"
 #include "engine/Objectives.h"
 #include "engine/SightingPairs.h"
@@ -202,7 +202,7 @@ struct TSightLine {
 };
 
 // Smoke floats lying across the line of sight from `from` to `to` (whose bearing is given).
-int CountFloatsAcross(const TGameWorld& world, const map::TGeoPos& from, const map::TGeoPos& to,
+int CountFloatsAcross(const TBattleState& world, const map::TGeoPos& from, const map::TGeoPos& to,
                       int bearing) {
     const std::int64_t margin =
         static_cast<std::int64_t>(kFloatCorridorYards * map::kGlobeUnitsPerYard) * 2;
@@ -229,7 +229,7 @@ int CountFloatsAcross(const TGameWorld& world, const map::TGeoPos& from, const m
 
 class TSightingPass {
 public:
-    explicit TSightingPass(TGameWorld& world)
+    explicit TSightingPass(TBattleState& world)
         : world_(world), pairs_(world.SightingPairs), random_(world.Random()),
           thick_(combat::IsThickWeather(world.Environment.Weather)),
           watching_(world.PlayerSide == core::sideWatching),
@@ -268,7 +268,7 @@ private:
         world_.Log.AddBreakReason(reason);
     }
 
-    TGameWorld& world_;
+    TBattleState& world_;
     TSightingPairs& pairs_;
     core::TRandomGenerator& random_;
     const bool thick_;
@@ -806,19 +806,19 @@ void TSightingPass::ShowMarkers() {
 
 } // namespace
 
-bool CheckSightingsPass(TGameWorld& world) {
+bool CheckSightingsPass(TBattleState& world) {
     TSightingPass pass(world);
     return pass.Run();
 }
 
-void Checksightings(TGameWorld& world) {
+void Checksightings(TBattleState& world) {
     // A pause the player asked for during the minute stands, whatever the lookouts found.
     if (CheckSightingsPass(world)) {
         world.PausePending = true;
     }
 }
 
-void RefreshShipMarkers(TGameWorld& world) {
+void RefreshShipMarkers(TBattleState& world) {
     const bool watching = world.PlayerSide == core::sideWatching;
     for (const auto& ship : world.Ships) {
         TFightingShip& s = *ship;
@@ -864,7 +864,7 @@ int FireGlowYards(const TFightingShip& ship) {
     return FireBonus(ship.LightState, ship.FireLevel);
 }
 
-int VisibilityRange(TGameWorld& world, const TFightingShip& ship, bool weatherJitter) {
+int VisibilityRange(TBattleState& world, const TFightingShip& ship, bool weatherJitter) {
     int light = 0;
     int range = 0;
     if (const TSightingPairs::TShipMinute* m = world.SightingPairs.Find(ship)) {
@@ -881,7 +881,7 @@ int VisibilityRange(TGameWorld& world, const TFightingShip& ship, bool weatherJi
     return combat::ScaledVisibility(range, ship.ShipType, light, ship.FiredLastMinute);
 }
 
-int FunnelSmokeCount(TGameWorld& world, const TFightingShip& observer,
+int FunnelSmokeCount(TBattleState& world, const TFightingShip& observer,
                      const TFightingShip& target) {
     const map::TGeoPos from = observer.Position();
     const map::TGeoPos to = target.Position();
@@ -931,7 +931,7 @@ int FunnelSmokeCount(TGameWorld& world, const TFightingShip& observer,
     return count + kFloatSmokeWeight * CountFloatsAcross(world, from, to, bearing);
 }
 
-int SmokeFloatsAcross(const TGameWorld& world, const TFightingShip& observer,
+int SmokeFloatsAcross(const TBattleState& world, const TFightingShip& observer,
                       const TFightingShip& target) {
     if (world.SmokeFloats.empty()) {
         return 0;
@@ -940,14 +940,15 @@ int SmokeFloatsAcross(const TGameWorld& world, const TFightingShip& observer,
                              world.SightingPairs.Bearing(observer, target));
 }
 
-int SmokeInterference(TGameWorld& world, const TFightingShip& firer, const TFightingShip& target) {
+int SmokeInterference(TBattleState& world, const TFightingShip& firer,
+                      const TFightingShip& target) {
     if (world.Preferences.CountFunnelSmoke) {
         return FunnelSmokeCount(world, firer, target) / kFloatSmokeWeight;
     }
     return SmokeFloatsAcross(world, firer, target);
 }
 
-void UpdateBattleSmoke(TGameWorld& world, TDivision& division) {
+void UpdateBattleSmoke(TBattleState& world, TDivision& division) {
     TFightingShip* flagship = division.Flagship();
     if (flagship == nullptr) {
         return;
@@ -995,9 +996,9 @@ void UpdateBattleSmoke(TGameWorld& world, TDivision& division) {
     division.BattleSmokeLevel = n > 2 * wind + 18 ? 2 : n > wind + 10 ? 1 : 0;
 }
 
-void CheckSightingAreas(TGameWorld&, TDivision&) {}
+void CheckSightingAreas(TBattleState&, TDivision&) {}
 
-void OfferImportantEnemy(TGameWorld& world, int side, const TFightingShip& enemy) {
+void OfferImportantEnemy(TBattleState& world, int side, const TFightingShip& enemy) {
     if (!core::IsOpponent(side)) {
         return;
     }
@@ -1015,7 +1016,7 @@ bool HasEnemyInSight(const TFightingShip& ship) {
     });
 }
 
-bool AnyEnemyInSight(const TGameWorld& world) {
+bool AnyEnemyInSight(const TBattleState& world) {
     return std::any_of(world.Ships.begin(), world.Ships.end(),
                        [](const auto& s) { return HasEnemyInSight(*s); });
 }
@@ -1045,7 +1046,7 @@ TFightingShip* NearestSightedEnemy(const TFightingShip& ship, bool landTargets, 
     return nearest;
 }
 
-const std::vector<TFightingShip*>& NearFriends(const TGameWorld&, const TFightingShip& ship) {
+const std::vector<TFightingShip*>& NearFriends(const TBattleState&, const TFightingShip& ship) {
     return ship.NearFriends;
 }
 

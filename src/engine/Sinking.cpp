@@ -5,7 +5,7 @@
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
 #include "core/Messages.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Movement.h"
 #include "engine/Rescue.h"
 
@@ -27,7 +27,7 @@ constexpr int kFinalSpeed = 10;
 
 // Whether the player is told the ship is going down: a ship of a force the player commands
 // (every ship when the player watches).
-bool TellPlayerSinking(const TGameWorld& world, const TDivision* division,
+bool TellPlayerSinking(const TBattleState& world, const TDivision* division,
                        const TFightingShip& ship) {
     if (ship.Side == core::sideNeutral || ship.IsLandTarget()) {
         return false;
@@ -38,7 +38,7 @@ bool TellPlayerSinking(const TGameWorld& world, const TDivision* division,
     return division != nullptr && division->Force != nullptr && division->Force->PlayerSteered;
 }
 
-void AnnounceSunk(TGameWorld& world, const TFightingShip& ship) {
+void AnnounceSunk(TBattleState& world, const TFightingShip& ship) {
     const bool own = world.PlayerMaySee(ship);
     const bool identified = ship.SightingLevel >= combat::kTypeIdentified;
     if (ship.IsLandTarget()) {
@@ -53,7 +53,7 @@ void AnnounceSunk(TGameWorld& world, const TFightingShip& ship) {
 }
 
 // The ship leaves the game for the sunk list, with the survivors she had picked up.
-void Lose(TGameWorld& world, TFightingShip& ship) {
+void Lose(TBattleState& world, TFightingShip& ship) {
     ship.TimeOfLoss = world.Clock;
     LoseSurvivorsAboard(world, ship);
     world.RetireShip(&ship);
@@ -61,7 +61,7 @@ void Lose(TGameWorld& world, TFightingShip& ship) {
 
 } // namespace
 
-void AllShipsCheckSinkings(TGameWorld& world) {
+void AllShipsCheckSinkings(TBattleState& world) {
     try {
         std::vector<TFightingShip*> sunk;
         for (auto it = world.Ships.rbegin(); it != world.Ships.rend(); ++it) {
@@ -86,7 +86,7 @@ void AllShipsCheckSinkings(TGameWorld& world) {
     }
 }
 
-void SinkAllSinking(TGameWorld& world) {
+void SinkAllSinking(TBattleState& world) {
     try {
         for (const auto& d : world.Divisions) {
             if (d->FlagMarker) {

@@ -3,8 +3,8 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Random.h"
+#include "engine/BattleState.h"
 #include "engine/FirePhase.h"
-#include "engine/GameWorld.h"
 #include "engine/Sighting.h"
 #include "engine/SmokeFloat.h"
 #include "map/Geometry.h"
@@ -35,7 +35,7 @@ int BearingTo(const TFightingShip& from, const TGeoPos& to) {
 
 } // namespace
 
-void SmokeDecision(TGameWorld& world, TDivision& division, bool playerSmokeOrder) {
+void SmokeDecision(TBattleState& world, TDivision& division, bool playerSmokeOrder) {
     TFightingShip* flag = division.Flagship();
     if (flag == nullptr || (flag->ShipType != TShipType::CL && flag->ShipType != TShipType::DD)) {
         return;
@@ -85,7 +85,7 @@ void SmokeDecision(TGameWorld& world, TDivision& division, bool playerSmokeOrder
     }
 }
 
-void LaySmoke(TGameWorld& world, TDivision& division) {
+void LaySmoke(TBattleState& world, TDivision& division) {
     // Smoke screens were not part of fleet tactics before 1908.
     constexpr int kFirstSmokeYear = 1908;
     constexpr int kSmokeMinutes = 25;
@@ -106,7 +106,7 @@ void LaySmoke(TGameWorld& world, TDivision& division) {
     }
 }
 
-void DropSmokeFloats(TGameWorld& world, TDivision& division, int chance) {
+void DropSmokeFloats(TBattleState& world, TDivision& division, int chance) {
     map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer(kSmokeLayer);
     for (TFightingShip* ship : division.Ships) {
         if (ship->SmokeFloats <= 0 || world.Random().Random(100) >= chance) {
@@ -119,7 +119,7 @@ void DropSmokeFloats(TGameWorld& world, TDivision& division, int chance) {
     }
 }
 
-void DriftSmokeFloats(TGameWorld& world) {
+void DriftSmokeFloats(TBattleState& world) {
     const int wind = world.Environment.WindForce;
     const int direction = world.Environment.WindDirection;
     const double miles =
@@ -158,7 +158,7 @@ void DriftSmokeFloats(TGameWorld& world) {
     }
 }
 
-void LeaveSmokeTrails(TGameWorld& world) {
+void LeaveSmokeTrails(TBattleState& world) {
     // Only the lookouts that count smoke read the trails.
     if (!world.Preferences.CountFunnelSmoke) {
         return;
@@ -183,7 +183,7 @@ void LeaveSmokeTrails(TGameWorld& world) {
     }
 }
 
-void AgeSmokeFloats(TGameWorld& world) {
+void AgeSmokeFloats(TBattleState& world) {
     // Every float ages every minute and every spent one goes, however many there are.
     std::vector<TSmokeFloat*> spent;
     for (const auto& smoke : world.SmokeFloats) {

@@ -6,7 +6,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Rounding.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Hazards.h"
 #include "engine/Torpedo.h"
 #include "map/GamePresenters.h"
@@ -103,16 +103,16 @@ constexpr const char* kEnemyShip = "8 Enemy ship ";
 // Torpedo tracks on the chart: a dark dotted wake.
 constexpr core::TColor kTorpedoTrackColour = 0x00303030;
 
-std::string Time(const TGameWorld& world) {
+std::string Time(const TBattleState& world) {
     return core::FormatTime(world.Clock);
 }
 
-int RangeBetween(const TGameWorld& world, const TFightingShip& a, const TFightingShip& b) {
+int RangeBetween(const TBattleState& world, const TFightingShip& a, const TFightingShip& b) {
     return static_cast<int>(core::Round(world.SightingPairs.Range(a, b)));
 }
 
 // The range the torpedo computer works with: the plot's, in whole hundreds of yards.
-int PlotRange(const TGameWorld& world, const TFightingShip& a, const TFightingShip& b) {
+int PlotRange(const TBattleState& world, const TFightingShip& a, const TFightingShip& b) {
     return RangeBetween(world, a, b) / 100 * 100;
 }
 
@@ -137,8 +137,8 @@ int CapitalShipChance(const TFightingShip& target, int range) {
 }
 
 // Step 2: the chance at any target worth a torpedo.
-int AnyTargetChance(const TGameWorld& world, const TFightingShip& ship, const TFightingShip& target,
-                    int range) {
+int AnyTargetChance(const TBattleState& world, const TFightingShip& ship,
+                    const TFightingShip& target, int range) {
     int chance = 40;
     if (target.ShipType == TShipType::DD || target.ShipType == TShipType::MS) {
         const bool capitalInSight =
@@ -191,7 +191,7 @@ int AspectChance(int bowAngle) {
 
 // One setting of an attack: the course from the torpedo computer, doubted, and the first mount
 // that bears on it fires. False when the setting cannot reach the target.
-bool TrySetting(TGameWorld& world, TFightingShip& ship, TFightingShip& target,
+bool TrySetting(TBattleState& world, TFightingShip& ship, TFightingShip& target,
                 TTorpedoSetting setting, int bowAngle, int estimatedSpeed) {
     const auto aim = combat::AimSetting(bowAngle, combat::SettingSpeed(ship.TorpedoData, setting),
                                         estimatedSpeed, PlotRange(world, ship, target),
@@ -210,14 +210,14 @@ bool TrySetting(TGameWorld& world, TFightingShip& ship, TFightingShip& target,
     return true;
 }
 
-int StepUnits(int knots, const TGameWorld& world) {
+int StepUnits(int knots, const TBattleState& world) {
     // The run of a sub-step: speed / 60 x D / 240 nautical miles, as the ships run.
     return static_cast<int>(
         map::FromUnits(knots / 60.0 * GameSpeed(world.SpeedIndex).D / kSubStepsPerMinuteBase,
                        map::TGlobeUnitTypes::NauticalMile));
 }
 
-void LogTorpedoRun(TGameWorld& world, const TTorpedo& torpedo, bool onLand) {
+void LogTorpedoRun(TBattleState& world, const TTorpedo& torpedo, bool onLand) {
     const std::string run = std::to_string(core::Round(torpedo.RunSoFar));
     std::string line =
         torpedo.FiringShipName + ";" + torpedo.TargetName + ";" +
@@ -233,7 +233,7 @@ void LogTorpedoRun(TGameWorld& world, const TTorpedo& torpedo, bool onLand) {
     world.TorpedoLog.Add(std::move(line));
 }
 
-void TorpedoHit(TGameWorld& world, TTorpedo& torpedo, TFightingShip& ship) {
+void TorpedoHit(TBattleState& world, TTorpedo& torpedo, TFightingShip& ship) {
     core::TRandomGenerator& random = world.Random();
     const std::string time = Time(world);
     std::string damage;
@@ -270,7 +270,7 @@ void TorpedoHit(TGameWorld& world, TTorpedo& torpedo, TFightingShip& ship) {
 
 } // namespace
 
-void ComputerLaunchesTorpedoes(TGameWorld& world) {
+void ComputerLaunchesTorpedoes(TBattleState& world) {
     for (const auto& division : world.Divisions) {
         if (division->HoldTorpedoFire) {
             continue;
@@ -290,7 +290,7 @@ void ComputerLaunchesTorpedoes(TGameWorld& world) {
     }
 }
 
-void ConsiderTorpedoAttack(TGameWorld& world, TFightingShip& ship) {
+void ConsiderTorpedoAttack(TBattleState& world, TFightingShip& ship) {
     core::TRandomGenerator& random = world.Random();
     if (ship.LightState != combat::kLightNight && random.Random(100) <= kDayHoldChance) {
         return;
@@ -333,7 +333,7 @@ void ConsiderTorpedoAttack(TGameWorld& world, TFightingShip& ship) {
     }
 }
 
-void AimTorpedoes(TGameWorld& world, TFightingShip& ship, TFightingShip& target) {
+void AimTorpedoes(TBattleState& world, TFightingShip& ship, TFightingShip& target) {
     core::TRandomGenerator& random = world.Random();
     core::IMessages& messages = world.Messages();
     if (target.SightingLevel < combat::kTypeIdentified &&
@@ -370,7 +370,7 @@ void AimTorpedoes(TGameWorld& world, TFightingShip& ship, TFightingShip& target)
     }
 }
 
-TLaunchResult LaunchFromMount(TGameWorld& world, TFightingShip& ship, int mountIndex, bool manual,
+TLaunchResult LaunchFromMount(TBattleState& world, TFightingShip& ship, int mountIndex, bool manual,
                               TTorpedoSetting setting, int course, TFightingShip& target) {
     designs::TFightingTorpedoMount& mount =
         ship.TorpedoMounts.at(static_cast<std::size_t>(mountIndex));
@@ -423,7 +423,7 @@ TLaunchResult LaunchFromMount(TGameWorld& world, TFightingShip& ship, int mountI
     return {true, {}};
 }
 
-void MoveTorpedoes(TGameWorld& world, bool checkContacts) {
+void MoveTorpedoes(TBattleState& world, bool checkContacts) {
     for (std::size_t i = world.Torpedoes.size(); i-- > 0;) {
         TTorpedo& torpedo = *world.Torpedoes[i];
         const double yards =
@@ -460,7 +460,7 @@ int TorpedoDangerRadius(const TFightingShip& ship, bool fastGame, bool bySubmari
     return radius;
 }
 
-bool TorpedoContact(TGameWorld& world, TTorpedo& torpedo, TFightingShip& ship) {
+bool TorpedoContact(TBattleState& world, TTorpedo& torpedo, TFightingShip& ship) {
     if (ship.IsLandTarget() || ship.Id == torpedo.FiredBy) {
         return false;
     }
@@ -536,15 +536,15 @@ bool TorpedoContact(TGameWorld& world, TTorpedo& torpedo, TFightingShip& ship) {
     return false;
 }
 
-bool AnyTorpedoRunning(const TGameWorld& world) {
+bool AnyTorpedoRunning(const TBattleState& world) {
     return !world.Torpedoes.empty();
 }
 
-void WriteTorpedoLog(TGameWorld& world) {
+void WriteTorpedoLog(TBattleState& world) {
     world.TorpedoLog.Write(world.Folders().TorpedoLogFile(), world.Messages());
 }
 
-void LogUnderwaterDamage(TGameWorld& world, const TFightingShip& ship, const std::string& text) {
+void LogUnderwaterDamage(TBattleState& world, const TFightingShip& ship, const std::string& text) {
     const bool blewUp = !text.empty() && text.front() == '9';
     const std::size_t start = text.find_first_not_of(' ', blewUp ? 1 : 0);
     if (start == std::string::npos) {

@@ -3,13 +3,13 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/GamePresenters.h"
 #include "map/GlobeLayer.h"
 
 namespace tarnwake::engine {
 
-void ExtendDivisionTrack(const TGameWorld& world, combat::TDivision& division) {
+void ExtendDivisionTrack(const TBattleState& world, combat::TDivision& division) {
     const combat::TFightingShip* flag = division.Flagship();
     if (!division.Track || flag == nullptr || flag->Marker == nullptr) {
         return;
@@ -22,7 +22,7 @@ void ExtendDivisionTrack(const TGameWorld& world, combat::TDivision& division) {
     }
 }
 
-void CreateDivisionGraphics(TGameWorld& world, combat::TDivision& division) {
+void CreateDivisionGraphics(TBattleState& world, combat::TDivision& division) {
     core::IMessages& messages = world.Messages();
     map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer("ShipLayer");
     division.FlagMarker = std::make_unique<combat::TDivLocation>(&layer);

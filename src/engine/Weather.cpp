@@ -6,7 +6,7 @@
 #include "combat/Visibility.h"
 #include "core/Random.h"
 #include "core/Rounding.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Globe.h"
 #include "map/GlobeUnits.h"
 #include "map/PositionText.h"
@@ -73,7 +73,7 @@ int Percent(core::TRandomGenerator& random) {
     return random.Random(100);
 }
 
-void ChangeWind(TGameWorld& world, int& w, int trend) {
+void ChangeWind(TBattleState& world, int& w, int trend) {
     core::TRandomGenerator& random = world.Random();
     // 1. The trend decides which way the wind is likelier to go.
     if (trend == -1 && w < kGale) {
@@ -116,7 +116,7 @@ void ChangeWind(TGameWorld& world, int& w, int trend) {
 }
 
 // 5. The small hours: the wind drops, and over a calm sea mist or fog may form, once a game.
-void MorningMist(TGameWorld& world, int& w, int hour) {
+void MorningMist(TBattleState& world, int& w, int hour) {
     core::TRandomGenerator& random = world.Random();
     TEnvironmentState& env = world.Environment;
     if (hour == kMistHour && !env.MorningMistChecked) {
@@ -139,7 +139,7 @@ void MorningMist(TGameWorld& world, int& w, int hour) {
 
 // 6. The sky by the present weather; the trend tips it towards clearing or closing in. Where a
 // weather may go two ways both are tried, in order, and the second change stands.
-void ChangeSky(TGameWorld& world, int w, int trend, int hour) {
+void ChangeSky(TBattleState& world, int w, int trend, int hour) {
     core::TRandomGenerator& random = world.Random();
     const auto tryChange = [&](int chance, int to) {
         if (Percent(random) < chance) {
@@ -186,7 +186,7 @@ void ChangeSky(TGameWorld& world, int w, int trend, int hour) {
 }
 
 // 7. A long blow turns the trend.
-void ChangeTrend(TGameWorld& world, int w, int& trend) {
+void ChangeTrend(TBattleState& world, int w, int& trend) {
     core::TRandomGenerator& random = world.Random();
     if (w > 7 && trend < 0 && Percent(random) < 10) {
         trend = 0;
@@ -223,12 +223,12 @@ void SetSeaColour(map::TGlobe& chart, int weather, const TChartColours& colours)
     }
 }
 
-void SetWeather(TGameWorld& world, int type) {
+void SetWeather(TBattleState& world, int type) {
     world.Environment.Weather = std::clamp(type, kFog, kHeavyRain);
     SetSeaColour(world.Chart, world.Environment.Weather, world.Preferences.Colours);
 }
 
-void Weatherchange(TGameWorld& world) {
+void Weatherchange(TBattleState& world) {
     TEnvironmentState& env = world.Environment;
     int w = env.WindForce;
     int trend = env.Variation;
@@ -325,14 +325,14 @@ int NightRangeFor(int weather, int windForce, core::TRandomGenerator& random) {
     return windForce >= kNightHazeWind ? night * (kWindScale - windForce) / 10 : night;
 }
 
-void AdjustSightingLevel(TGameWorld& world) {
+void AdjustSightingLevel(TBattleState& world) {
     TEnvironmentState& env = world.Environment;
     const int target = DayRangeTarget(env.Weather, env.WindForce, world.Random());
     env.DayRange = AdjustDayRange(env.DayRange, target);
     env.NightRange = NightRangeFor(env.Weather, env.WindForce, world.Random());
 }
 
-void HeavySeas(TGameWorld& world, TFightingShip& ship) {
+void HeavySeas(TBattleState& world, TFightingShip& ship) {
     core::TRandomGenerator& random = world.Random();
     const int w = world.Environment.WindForce;
     if (ship.IsLandTarget() || w <= kHeavySeasWind || random.Random(50) >= w - 2) {

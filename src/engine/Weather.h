@@ -19,21 +19,21 @@ class TGlobe;
 
 namespace tarnwake::engine {
 
-class TGameWorld;
+class TBattleState;
 struct TChartColours;
 
 // Every tenth minute the wind rises or falls and veers or backs, the sky clears or closes in,
 // rain comes and goes, and once a game the small hours may bring mist or fog.
-void Weatherchange(TGameWorld& world);
+void Weatherchange(TBattleState& world);
 // After the weather: the day sighting range drifts towards what the weather allows, the night
 // range follows the weather at once.
-void AdjustSightingLevel(TGameWorld& world);
+void AdjustSightingLevel(TBattleState& world);
 // Once a minute per ship while the wind force is above 6: shipping water, foundering and
 // weather damage.
-void HeavySeas(TGameWorld& world, combat::TFightingShip& ship);
+void HeavySeas(TBattleState& world, combat::TFightingShip& ship);
 
 // The weather becomes `type`, and the chart's sea takes its colour.
-void SetWeather(TGameWorld& world, int type);
+void SetWeather(TBattleState& world, int type);
 // The sea follows the weather: fog and mist take the fog colour, rain the rain colour, all
 // other weather the water colour.
 void SetSeaColour(map::TGlobe& chart, int weather, const TChartColours& colours);

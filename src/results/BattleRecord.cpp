@@ -3,8 +3,8 @@
 #include "combat/FightingShip.h"
 #include "core/Sides.h"
 #include "core/Text.h"
+#include "engine/BattleState.h"
 #include "engine/Digest.h"
-#include "engine/GameWorld.h"
 #include "engine/Objective.h"
 #include "engine/Sighting.h"
 #include "results/ShipValue.h"
@@ -66,7 +66,7 @@ int IntegerField(std::string_view text) {
     return core::ParseInteger(std::string(text)).value_or(0);
 }
 
-TEndReason EndReasonOfWorld(const engine::TGameWorld& world) {
+TEndReason EndReasonOfWorld(const engine::TBattleState& world) {
     if (!world.ScenarioFinished) {
         return TEndReason::Unfinished;
     }
@@ -109,7 +109,7 @@ std::optional<TEndReason> EndReasonOfCode(std::string_view code) {
     return std::nullopt;
 }
 
-void TRunWatcher::AfterMinute(const engine::TGameWorld& world) {
+void TRunWatcher::AfterMinute(const engine::TBattleState& world) {
     if (firstContact_ < 0 && engine::AnyEnemyInSight(world)) {
         firstContact_ = world.TimeElapsed;
     }
@@ -131,7 +131,7 @@ TGunfireTable GunfireOfLog(const std::vector<std::string>& lines) {
     return table;
 }
 
-TRunRecord MeasureRun(const engine::TGameWorld& world, const TRunWatcher& watcher) {
+TRunRecord MeasureRun(const engine::TBattleState& world, const TRunWatcher& watcher) {
     TRunRecord record;
     record.Seed = world.SeedValue();
     record.End = EndReasonOfWorld(world);

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::results {
@@ -87,7 +87,7 @@ struct TRunRecord {
 class TRunWatcher {
 public:
     // After every minute: whether the two sides are in sight of each other.
-    void AfterMinute(const engine::TGameWorld& world);
+    void AfterMinute(const engine::TBattleState& world);
     int FirstContact() const { return firstContact_; }
 
 private:
@@ -97,7 +97,7 @@ private:
 // The record of a game that has run: its end, its losses (ships sunk, not those gone home),
 // its gunfire by calibre and range from the gunnery log, its torpedoes from the torpedo log and
 // the torpedoes still running, its objectives met and its state digest. Reads only.
-TRunRecord MeasureRun(const engine::TGameWorld& world, const TRunWatcher& watcher);
+TRunRecord MeasureRun(const engine::TBattleState& world, const TRunWatcher& watcher);
 
 // The gunfire of gunnery-log lines ("firer;target;calibre;range;...;rounds;straddle;hits").
 TGunfireTable GunfireOfLog(const std::vector<std::string>& lines);

@@ -3,7 +3,8 @@
 #include "core/Messages.h"
 #include "core/Sound.h"
 #include "core/Text.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "results/BattleRecord.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace {
 constexpr std::chrono::milliseconds kProgressInterval{100};
 // A game ends by its own rules by twice its length at the latest; this only bounds a scenario
 // whose length is absurd.
-constexpr int kUntilTheEnd = engine::TGameWorld::kRunUntilStopped;
+constexpr int kUntilTheEnd = engine::TClockDriver::kRunUntilStopped;
 
 std::optional<results::THistory> HistoryOf(const std::filesystem::path& scenarioFile,
                                            core::IMessages& messages) {
@@ -142,7 +143,7 @@ results::TRunRecord PlayRecordedGame(const core::TGameFolders& folders, const TG
     // The games of a batch show nothing: what they say is counted, not shown.
     core::THeadlessMessages messages(nullptr);
     core::TSilentSound sound;
-    engine::TGameWorld world(messages, sound, folders);
+    engine::TBattleState world(messages, sound, folders);
     world.Preferences.AutosaveMinutes = 0;
     world.GunneryLog.ToFile = false;
     world.TorpedoLog.ToFile = false;
@@ -151,8 +152,8 @@ results::TRunRecord PlayRecordedGame(const core::TGameFolders& folders, const TG
     }
     const std::size_t loading = messages.Shown().size();
     results::TRunWatcher watcher;
-    world.RunWholeMinutes(minutes > 0 ? minutes : kUntilTheEnd,
-                          [&] { watcher.AfterMinute(world); });
+    engine::RunWholeMinutes(world, minutes > 0 ? minutes : kUntilTheEnd,
+                            [&] { watcher.AfterMinute(world); });
     results::TRunRecord record = results::MeasureRun(world, watcher);
     const auto& shown = messages.Shown();
     record.Errors =

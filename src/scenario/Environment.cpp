@@ -7,7 +7,7 @@
 #include "core/Random.h"
 #include "core/Rounding.h"
 #include "core/Text.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Weather.h"
 #include "map/EnvironmentFile.h"
 #include "map/GamePresenters.h"
@@ -26,7 +26,7 @@ namespace tarnwake::scenario {
 
 namespace {
 
-using engine::TGameWorld;
+using engine::TBattleState;
 using map::TGeoPos;
 using map::TGlobe;
 using map::TGlobeLayer;
@@ -107,7 +107,7 @@ void RenameLayerFiles(TGlobe& chart) {
     }
 }
 
-void SetUpLandLayers(TGameWorld& world, const TSectionReader& reader) {
+void SetUpLandLayers(TBattleState& world, const TSectionReader& reader) {
     TGlobe& chart = world.Chart;
     core::IMessages& messages = world.Messages();
 
@@ -177,7 +177,7 @@ void SetUpLandLayers(TGameWorld& world, const TSectionReader& reader) {
     }
 }
 
-void LoadChart(TGameWorld& world, const TSectionReader& reader) {
+void LoadChart(TBattleState& world, const TSectionReader& reader) {
     const std::string name = reader.ReadString(kEnvironment, "EnvironmentFile", core::kNoFileName);
     world.Environment.EnvironmentFile = name;
     const core::TGameFolders& folders = world.Folders();
@@ -196,7 +196,7 @@ void LoadChart(TGameWorld& world, const TSectionReader& reader) {
     }
 }
 
-void ReadSides(TGameWorld& world, const TSectionReader& reader) {
+void ReadSides(TBattleState& world, const TSectionReader& reader) {
     for (const core::TSideId side : core::kOpponents) {
         const std::string section = "Side" + Number(side);
         engine::TSide& s = world.Sides[static_cast<std::size_t>(side)];
@@ -212,7 +212,7 @@ void ReadSides(TGameWorld& world, const TSectionReader& reader) {
     }
 }
 
-void ReadLocations(TGameWorld& world, const TSectionReader& reader) {
+void ReadLocations(TBattleState& world, const TSectionReader& reader) {
     core::IMessages& messages = world.Messages();
     TGlobeLayer& layer = world.Chart.FindOrCreateLayer("LocationLayer");
     constexpr const char* kSection = "Locations";
@@ -261,7 +261,7 @@ int FirstSetOf(const TSectionReader& reader, const std::string& section) {
     return -1;
 }
 
-void ReadForces(TGameWorld& world, const TSectionReader& reader, const std::array<int, 2>& sets) {
+void ReadForces(TBattleState& world, const TSectionReader& reader, const std::array<int, 2>& sets) {
     core::IMessages& messages = world.Messages();
     world.Chart.FindOrCreateLayer("ShipLayer");
     for (int n = 0; n <= kMaxForceIndex; ++n) {
@@ -407,7 +407,7 @@ std::array<int, 2> DrawWaypointSets(const TSectionReader& reader, core::TRandomG
     return sets;
 }
 
-void LoadEnvironmentalData(TGameWorld& world, const TSectionReader& reader) {
+void LoadEnvironmentalData(TBattleState& world, const TSectionReader& reader) {
     core::IMessages& messages = world.Messages();
     try {
         // 1. The routes the sides' forces will follow in this game.

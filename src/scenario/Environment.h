@@ -10,7 +10,7 @@ class TRandomGenerator;
 }
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 struct TChartColours;
 } // namespace tarnwake::engine
 
@@ -50,6 +50,6 @@ std::array<int, 2> DrawWaypointSets(const TSectionReader& reader, core::TRandomG
 // distances, the chart (its environment file and land layers), the date and clock, the two
 // sides, the locations and the forces with their routes. Reports its own failures; a
 // failure stops the rest of this part only.
-void LoadEnvironmentalData(engine::TGameWorld& world, const TSectionReader& reader);
+void LoadEnvironmentalData(engine::TBattleState& world, const TSectionReader& reader);
 
 } // namespace tarnwake::scenario

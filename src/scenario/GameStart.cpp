@@ -8,8 +8,8 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Sound.h"
+#include "engine/BattleState.h"
 #include "engine/Digest.h"
-#include "engine/GameWorld.h"
 #include "engine/Replay.h"
 #include "engine/Sighting.h"
 #include "engine/Weather.h"
@@ -31,7 +31,7 @@ using combat::TDivision;
 using combat::TFightingShip;
 using combat::TForce;
 using designs::TShipType;
-using engine::TGameWorld;
+using engine::TBattleState;
 using map::AddBearing;
 using map::MovePoint;
 using map::TGeoPos;
@@ -50,14 +50,14 @@ bool IsLandTarget(const TFightingShip* ship) {
 }
 
 // Neither opponent commands a side that is not 0 or 1: the computer steers it.
-bool ComputerCommands(const TGameWorld& world, int side) {
+bool ComputerCommands(const TBattleState& world, int side) {
     if (core::IsOpponent(side)) {
         return world.Sides[static_cast<std::size_t>(side)].ComputerCommanded;
     }
     return true;
 }
 
-void Shift(TGameWorld& world, TDivision& division, int bearing, int yards) {
+void Shift(TBattleState& world, TDivision& division, int bearing, int yards) {
     if (const TFightingShip* flag = division.Flagship()) {
         MoveDivisionTo(world, division, MovePoint(flag->Position(), bearing, yards));
     }
@@ -66,7 +66,7 @@ void Shift(TGameWorld& world, TDivision& division, int bearing, int yards) {
 // The random start displacement of a division, carrying along every division that follows it,
 // however long the chain: a battle line of six divisions moves as one, not only its first
 // three.
-void DisplaceDivision(TGameWorld& world, TDivision& division) {
+void DisplaceDivision(TBattleState& world, TDivision& division) {
     TFightingShip* flag = division.Flagship();
     if (division.RandomDistance == 0 || flag == nullptr) {
         return;
@@ -123,7 +123,7 @@ void TurnNeutral(TDivision& division, core::TRandomGenerator& random) {
     }
 }
 
-void RaiseSteamTimes(TGameWorld& world, TDivision& division) {
+void RaiseSteamTimes(TBattleState& world, TDivision& division) {
     if (!division.IsNeutral()) {
         division.TimeToRaiseSteam += world.Random().Random(division.RandomTimeToRaiseSteam);
         if (division.Force != nullptr && division.Force->TimeToRaiseSteam > 0) {
@@ -137,7 +137,7 @@ void RaiseSteamTimes(TGameWorld& world, TDivision& division) {
 
 // A division of the player's side whose force the computer steers follows the force's
 // orders; its marker stands ahead of it.
-void HandOverToForce(TGameWorld& world, TDivision& division) {
+void HandOverToForce(TBattleState& world, TDivision& division) {
     division.ReportsBySignal = true;
     division.AIControl = true;
     const TFightingShip* flag = division.Flagship();
@@ -154,7 +154,7 @@ void HandOverToForce(TGameWorld& world, TDivision& division) {
     division.MarkerPoint = MovePoint(ahead, AddBearing(flag->Course(), 90), aside);
 }
 
-void PlaceForce(TGameWorld& world, TForce& force) {
+void PlaceForce(TBattleState& world, TForce& force) {
     core::TRandomGenerator& random = world.Random();
     for (TDivision* d : force.Divisions) {
         if (d->LeadDiv == nullptr) {
@@ -222,7 +222,7 @@ void PlaceForce(TGameWorld& world, TForce& force) {
 
 } // namespace
 
-void DecideDivisionAIControl(TGameWorld& world, TDivision& division) {
+void DecideDivisionAIControl(TBattleState& world, TDivision& division) {
     const TFightingShip* flag = division.Flagship();
     if (ComputerCommands(world, division.Side) || IsLandTarget(flag)) {
         division.AIControl = true;
@@ -260,7 +260,7 @@ void DecideDivisionAIControl(TGameWorld& world, TDivision& division) {
     }
 }
 
-void SetDivisionAIControl(TGameWorld& world, bool savedGame) {
+void SetDivisionAIControl(TBattleState& world, bool savedGame) {
     core::IMessages& messages = world.Messages();
     for (const auto& f : world.Forces) {
         core::RunGuarded(messages, "SetDivisionAIControl", f->Name, [&] {
@@ -306,7 +306,7 @@ void SetDivisionAIControl(TGameWorld& world, bool savedGame) {
     }
 }
 
-void PlaceForcesAtAlternatePoints(TGameWorld& world, int side, bool forced) {
+void PlaceForcesAtAlternatePoints(TBattleState& world, int side, bool forced) {
     if (!core::IsOpponent(side)) {
         return;
     }
@@ -375,7 +375,7 @@ std::string NoScenarioReason(const core::TGameFolders& folders, const std::strin
     return "Cannot find scenario file: " + name;
 }
 
-bool StartGame(TGameWorld& world, const std::filesystem::path& scenarioFile,
+bool StartGame(TBattleState& world, const std::filesystem::path& scenarioFile,
                const TSideChoices& sides, ILoadProgress* progress) {
     TGameSetup setup;
     setup.ScenarioName = scenarioFile.string();
@@ -406,7 +406,7 @@ std::optional<TGameSetup> SetupOfReplay(const core::TGameFolders& folders,
     return setup;
 }
 
-engine::TReplay ReplayOfGame(const TGameWorld& world, const TGameSetup& setup) {
+engine::TReplay ReplayOfGame(const TBattleState& world, const TGameSetup& setup) {
     engine::TReplay replay;
     replay.Scenario = setup.ScenarioName;
     replay.Side = world.PlayerSide;
@@ -425,7 +425,7 @@ engine::TReplay ReplayOfGame(const TGameWorld& world, const TGameSetup& setup) {
 namespace {
 
 // A game start whose design files are read through `designs`.
-bool StartGameWith(TGameWorld& world, const TGameSetup& setup, ILoadProgress* progress,
+bool StartGameWith(TBattleState& world, const TGameSetup& setup, ILoadProgress* progress,
                    TDesignCache& designs) {
     const std::filesystem::path& scenarioFile = setup.ScenarioFile;
     const TSideChoices& sides = setup.Sides;
@@ -491,7 +491,7 @@ bool StartGameWith(TGameWorld& world, const TGameSetup& setup, ILoadProgress* pr
 
 } // namespace
 
-bool StartGame(TGameWorld& world, const TGameSetup& setup, ILoadProgress* progress) {
+bool StartGame(TBattleState& world, const TGameSetup& setup, ILoadProgress* progress) {
     TDesignCache designs(setup.Data != nullptr ? &setup.Data->Designs : nullptr);
     return StartGameWith(world, setup, progress, designs);
 }
@@ -502,7 +502,7 @@ std::unique_ptr<TScenarioData> LoadScenarioData(const core::TGameFolders& folder
     auto data = std::make_unique<TScenarioData>();
     data->ScenarioFile = setup.ScenarioFile;
     core::TSilentSound sound;
-    TGameWorld probe(messages, sound, folders);
+    TBattleState probe(messages, sound, folders);
     probe.Preferences.AutosaveMinutes = 0;
     TGameSetup first = setup;
     first.Data = nullptr;

@@ -24,7 +24,7 @@ class TGameFolders;
 } // namespace tarnwake::core
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 struct TReplay;
 } // namespace tarnwake::engine
 
@@ -95,10 +95,10 @@ std::string NoScenarioReason(const core::TGameFolders& folders, const std::strin
 // Answers false, after every reason was shown, when the scenario cannot be played: the game
 // then has not started and the world is not to be played. The desktop program and the
 // runner both start games here, so they refuse alike.
-bool StartGame(engine::TGameWorld& world, const TGameSetup& setup,
+bool StartGame(engine::TBattleState& world, const TGameSetup& setup,
                ILoadProgress* progress = nullptr);
 // The same with the world's present seed and preferences.
-bool StartGame(engine::TGameWorld& world, const std::filesystem::path& scenarioFile,
+bool StartGame(engine::TBattleState& world, const std::filesystem::path& scenarioFile,
                const TSideChoices& sides, ILoadProgress* progress = nullptr);
 
 // The setup a replay asks for, with its scenario found; none (with `error`) when the scenario
@@ -107,22 +107,22 @@ std::optional<TGameSetup> SetupOfReplay(const core::TGameFolders& folders,
                                         const engine::TReplay& replay, std::string& error);
 // The replay of the game in progress: its setup and the world's journal, with the state digest
 // when the clock stands between two minutes.
-engine::TReplay ReplayOfGame(const engine::TGameWorld& world, const TGameSetup& setup);
+engine::TReplay ReplayOfGame(const engine::TBattleState& world, const TGameSetup& setup);
 
 // The alternate start of a side's forces: with `forced`, or when a draw of Random(100) is
 // below the side's AlternatePointChance, every force of the side that has an alternate point
 // starts there, its divisions in formation around its flag division.
-void PlaceForcesAtAlternatePoints(engine::TGameWorld& world, int side, bool forced);
+void PlaceForcesAtAlternatePoints(engine::TBattleState& world, int side, bool forced);
 
 // The start-of-game adjustments of a new game: who steers each force, random start
 // displacements (land tested, at most kDivisionPlacementDraws draws), times to raise steam
 // and the computer's control of divisions. A restored game (`savedGame`) keeps its places and
 // times and only has its control decided.
-void SetDivisionAIControl(engine::TGameWorld& world, bool savedGame = false);
+void SetDivisionAIControl(engine::TBattleState& world, bool savedGame = false);
 
 // Whether the computer steers the division from the start: always for the computer's sides
 // and for land targets; for the player's divisions by the preference "Initial AI control of
 // subordinate divisions".
-void DecideDivisionAIControl(engine::TGameWorld& world, combat::TDivision& division);
+void DecideDivisionAIControl(engine::TBattleState& world, combat::TDivision& division);
 
 } // namespace tarnwake::scenario

@@ -5,7 +5,7 @@
 #include "combat/Stations.h"
 #include "core/Messages.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Tracks.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
@@ -21,7 +21,7 @@ namespace {
 using combat::TDivision;
 using combat::TFightingShip;
 using designs::TShipType;
-using engine::TGameWorld;
+using engine::TBattleState;
 using map::AddBearing;
 using map::MovePoint;
 using map::TGeoPos;
@@ -33,7 +33,7 @@ bool IsLandTarget(const TFightingShip* ship) {
     return ship != nullptr && ship->ShipType == TShipType::LT;
 }
 
-void MoveTo(TGameWorld& world, TDivision& division, const std::optional<TGeoPos>& point) {
+void MoveTo(TBattleState& world, TDivision& division, const std::optional<TGeoPos>& point) {
     if (point) {
         MoveDivisionTo(world, division, *point);
     }
@@ -41,7 +41,7 @@ void MoveTo(TGameWorld& world, TDivision& division, const std::optional<TGeoPos>
 
 // After a support, scout or screen division reaches its station, a division in screen
 // formation spreads its ships on their own stations.
-void SpreadScreen(TGameWorld& world, TDivision& division) {
+void SpreadScreen(TBattleState& world, TDivision& division) {
     combat::UpdateScreenPoints(division, world);
     PlaceShipsAtScreenPoints(world, division);
 }
@@ -60,7 +60,7 @@ int DisplacementBearing(int randomAngle, core::TRandomGenerator& random) {
     return random.Random(100) > 49 ? randomAngle : AddBearing(randomAngle, 180);
 }
 
-void MoveDivisionTo(TGameWorld& world, TDivision& division, const TGeoPos& point) {
+void MoveDivisionTo(TBattleState& world, TDivision& division, const TGeoPos& point) {
     TFightingShip* flag = division.Flagship();
     if (flag == nullptr) {
         return;
@@ -86,7 +86,7 @@ void MoveDivisionTo(TGameWorld& world, TDivision& division, const TGeoPos& point
     engine::RefreshDivisionGraphics(division);
 }
 
-void MoveToCorePoint(TGameWorld& world, TDivision& division) {
+void MoveToCorePoint(TBattleState& world, TDivision& division) {
     try {
         MoveDivisionTo(world, division, combat::CoreStartPoint(division, world));
     } catch (const std::exception& e) {
@@ -95,7 +95,7 @@ void MoveToCorePoint(TGameWorld& world, TDivision& division) {
     }
 }
 
-void MoveToSupportPoint(TGameWorld& world, TDivision& division) {
+void MoveToSupportPoint(TBattleState& world, TDivision& division) {
     if (division.LeadDiv == nullptr) {
         world.Messages().Warn(division.DivisionName + " No screened division!");
         return;
@@ -106,7 +106,7 @@ void MoveToSupportPoint(TGameWorld& world, TDivision& division) {
     }
 }
 
-void MoveToScoutPoint(TGameWorld& world, TDivision& division) {
+void MoveToScoutPoint(TBattleState& world, TDivision& division) {
     if (division.LeadDiv == nullptr) {
         world.Messages().Warn("No screened division!");
         return;
@@ -121,7 +121,7 @@ void MoveToScoutPoint(TGameWorld& world, TDivision& division) {
     }
 }
 
-void MoveToScreenPoint(TGameWorld& world, TDivision& division) {
+void MoveToScreenPoint(TBattleState& world, TDivision& division) {
     if (division.LeadDiv == nullptr) {
         world.Messages().Warn("No screened division!");
         return;
@@ -132,7 +132,7 @@ void MoveToScreenPoint(TGameWorld& world, TDivision& division) {
     }
 }
 
-void MoveToStation(TGameWorld& world, TDivision& division) {
+void MoveToStation(TBattleState& world, TDivision& division) {
     switch (division.Role) {
     case combat::roleCore:
         MoveToCorePoint(world, division);
@@ -151,7 +151,7 @@ void MoveToStation(TGameWorld& world, TDivision& division) {
     }
 }
 
-void PlaceShipsInFormation(TGameWorld& world, TDivision& division) {
+void PlaceShipsInFormation(TBattleState& world, TDivision& division) {
     try {
         for (TFightingShip* ship : division.Ships) {
             ship->OrderedCourse = division.Course;
@@ -189,7 +189,7 @@ void PlaceShipsInFormation(TGameWorld& world, TDivision& division) {
     }
 }
 
-void PlaceShipsAtScreenPoints(TGameWorld& world, TDivision& division, double setBackYards) {
+void PlaceShipsAtScreenPoints(TBattleState& world, TDivision& division, double setBackYards) {
     try {
         TFightingShip* flag = division.Flagship();
         if (flag == nullptr || IsLandTarget(flag)) {

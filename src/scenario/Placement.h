@@ -11,7 +11,7 @@ class TDivision;
 }
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::scenario {
@@ -34,26 +34,26 @@ int DisplacementBearing(int randomAngle, core::TRandomGenerator& random);
 // bearing and range from the flagship. A ship
 // whose new place would be blocked (land, coast or a minefield) joins the flagship's new
 // place instead; when the flagship's would be blocked, nothing moves.
-void MoveDivisionTo(engine::TGameWorld& world, combat::TDivision& division,
+void MoveDivisionTo(engine::TBattleState& world, combat::TDivision& division,
                     const map::TGeoPos& point);
 
 // A dependent division at its station on its lead: a core division astern (or abeam) of the
 // lead, a support division on the lead's quarter, a scout ahead, a screen round the lead.
-void MoveToCorePoint(engine::TGameWorld& world, combat::TDivision& division);
-void MoveToSupportPoint(engine::TGameWorld& world, combat::TDivision& division);
-void MoveToScoutPoint(engine::TGameWorld& world, combat::TDivision& division);
-void MoveToScreenPoint(engine::TGameWorld& world, combat::TDivision& division);
+void MoveToCorePoint(engine::TBattleState& world, combat::TDivision& division);
+void MoveToSupportPoint(engine::TBattleState& world, combat::TDivision& division);
+void MoveToScoutPoint(engine::TBattleState& world, combat::TDivision& division);
+void MoveToScreenPoint(engine::TBattleState& world, combat::TDivision& division);
 // By role: Core, Support, Scout and Screen divisions go to their stations; Independent and
 // Patrol divisions stay.
-void MoveToStation(engine::TGameWorld& world, combat::TDivision& division);
+void MoveToStation(engine::TBattleState& world, combat::TDivision& division);
 
 // Puts the division's ships in their formation on the division's course: a column, a search
 // line or a screen. Line abreast has no automatic placement (reported); land targets keep
 // their places.
-void PlaceShipsInFormation(engine::TGameWorld& world, combat::TDivision& division);
+void PlaceShipsInFormation(engine::TBattleState& world, combat::TDivision& division);
 // Ship i of the division on its station point i (a blocked station: 200 yards astern of the
 // flagship), then `setBackYards` further astern. Ships beyond the list follow in a column.
-void PlaceShipsAtScreenPoints(engine::TGameWorld& world, combat::TDivision& division,
+void PlaceShipsAtScreenPoints(engine::TBattleState& world, combat::TDivision& division,
                               double setBackYards = kScreenSetBackYards);
 
 } // namespace tarnwake::scenario

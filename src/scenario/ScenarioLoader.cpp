@@ -12,7 +12,7 @@
 #include "core/Random.h"
 #include "core/Text.h"
 #include "designs/NationsTable.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Objective.h"
 #include "engine/Tracks.h"
 #include "map/GamePresenters.h"
@@ -36,7 +36,7 @@ namespace {
 using combat::TDivision;
 using combat::TFightingShip;
 using combat::TForce;
-using engine::TGameWorld;
+using engine::TBattleState;
 using map::TGeoPos;
 
 constexpr const char* kNoDivision = "XX";
@@ -80,19 +80,19 @@ std::optional<core::TSideId> ReadEntrySide(const TSectionReader& reader, std::st
 
 // The force level a division's side plays at. Divisions of a side that is neither opponent
 // (nor neutral) are reported when their flag is made; they are selected as "Variable".
-int ForceLevelOf(const TGameWorld& world, int side) {
+int ForceLevelOf(const TBattleState& world, int side) {
     if (core::IsOpponent(side)) {
         return world.Sides[static_cast<std::size_t>(side)].ForceLevel;
     }
     return engine::flVariable;
 }
 
-bool InList(const TGameWorld& world, const TDivision* division) {
+bool InList(const TBattleState& world, const TDivision* division) {
     return std::any_of(world.Divisions.begin(), world.Divisions.end(),
                        [division](const auto& d) { return d.get() == division; });
 }
 
-void ResolveLeads(TGameWorld& world) {
+void ResolveLeads(TBattleState& world) {
     for (const auto& d : world.Divisions) {
         d->LeadDiv = d->LeadDivName == core::kNoReference
                          ? nullptr
@@ -102,7 +102,7 @@ void ResolveLeads(TGameWorld& world) {
 
 // A dependent division goes when its lead has gone; any other division only loses the lead.
 // (Removing a division already clears every reference to it.)
-void DependentDivisionPass(TGameWorld& world) {
+void DependentDivisionPass(TBattleState& world) {
     for (int i = static_cast<int>(world.Divisions.size()) - 1; i >= 0; --i) {
         TDivision* d = world.Divisions[static_cast<std::size_t>(i)].get();
         if (d->Probability == -1 && (d->LeadDiv == nullptr || !InList(world, d->LeadDiv))) {
@@ -113,7 +113,7 @@ void DependentDivisionPass(TGameWorld& world) {
     }
 }
 
-void SelectDivisions(TGameWorld& world) {
+void SelectDivisions(TBattleState& world) {
     core::TRandomGenerator& random = world.Random();
     for (int i = static_cast<int>(world.Divisions.size()) - 1; i >= 0; --i) {
         TDivision* d = world.Divisions[static_cast<std::size_t>(i)].get();
@@ -141,7 +141,7 @@ void SelectDivisions(TGameWorld& world) {
 }
 
 // Among alternative versions of one division the first that survived selection stays.
-void RemoveDuplicateDivisions(TGameWorld& world) {
+void RemoveDuplicateDivisions(TBattleState& world) {
     for (int i = static_cast<int>(world.Divisions.size()) - 1; i >= 0; --i) {
         TDivision* d = world.Divisions[static_cast<std::size_t>(i)].get();
         const auto same =
@@ -154,7 +154,7 @@ void RemoveDuplicateDivisions(TGameWorld& world) {
     }
 }
 
-bool ShipTakesPart(const TGameWorld& world, const TDivision& division, int probability,
+bool ShipTakesPart(const TBattleState& world, const TDivision& division, int probability,
                    bool historical, core::TRandomGenerator& random) {
     if (division.IsNeutral()) {
         return true;
@@ -169,7 +169,7 @@ bool ShipTakesPart(const TGameWorld& world, const TDivision& division, int proba
     }
 }
 
-bool ShipAlreadyInPlay(const TGameWorld& world, const TFightingShip& ship, int side) {
+bool ShipAlreadyInPlay(const TBattleState& world, const TFightingShip& ship, int side) {
     for (const auto& d : world.Divisions) {
         for (const TFightingShip* s : d->Ships) {
             if (s->Name == ship.Name && s->Side == side && s->Classname == ship.Classname) {
@@ -180,7 +180,7 @@ bool ShipAlreadyInPlay(const TGameWorld& world, const TFightingShip& ship, int s
     return false;
 }
 
-void PlaceDependentDivisions(TGameWorld& world) {
+void PlaceDependentDivisions(TBattleState& world) {
     for (std::size_t i = 0; i < world.Divisions.size(); ++i) {
         TDivision& d = *world.Divisions[i];
         if (d.Probability != -1 || d.LeadDiv == nullptr || !InList(world, d.LeadDiv) ||
@@ -218,7 +218,7 @@ void ReadPolygon(const TSectionReader& reader, const std::string& section,
 
 class TLoader {
 public:
-    TLoader(TGameWorld& world, const TSectionReader& reader, ILoadProgress* progress,
+    TLoader(TBattleState& world, const TSectionReader& reader, ILoadProgress* progress,
             TDesignCache& designs)
         : world_(world), reader_(reader), progress_(progress), designs_(designs) {}
 
@@ -393,7 +393,7 @@ private:
         }
     }
 
-    TGameWorld& world_;
+    TBattleState& world_;
     const TSectionReader& reader_;
     ILoadProgress* progress_;
     TDesignCache& designs_;
@@ -449,7 +449,7 @@ std::vector<std::string> WhyUnplayable(const TSectionReader& reader) {
     return why;
 }
 
-bool LoadScenario(TGameWorld& world, const std::filesystem::path& file, ILoadProgress* progress,
+bool LoadScenario(TBattleState& world, const std::filesystem::path& file, ILoadProgress* progress,
                   TDesignCache* designs) {
     core::IMessages& messages = world.Messages();
     std::error_code ec;
@@ -466,7 +466,7 @@ bool LoadScenario(TGameWorld& world, const std::filesystem::path& file, ILoadPro
     return LoadScenario(world, reader, progress, designs);
 }
 
-bool LoadScenario(TGameWorld& world, const TSectionReader& reader, ILoadProgress* progress,
+bool LoadScenario(TBattleState& world, const TSectionReader& reader, ILoadProgress* progress,
                   TDesignCache* designs) {
     core::IMessages& messages = world.Messages();
     for (const std::string& warning : reader.Warnings()) {
@@ -489,7 +489,7 @@ bool LoadScenario(TGameWorld& world, const TSectionReader& reader, ILoadProgress
     return true;
 }
 
-void LoadDivisionData(TGameWorld& world, const TSectionReader& reader, TDivision& d) {
+void LoadDivisionData(TBattleState& world, const TSectionReader& reader, TDivision& d) {
     const std::string& section = d.SectionName;
     try {
         d.Shortname = reader.ReadString(section, "Shortname", d.DivisionName);
@@ -546,7 +546,7 @@ void LoadDivisionData(TGameWorld& world, const TSectionReader& reader, TDivision
     }
 }
 
-void LoadDivisionShips(TGameWorld& world, const TSectionReader& reader, TDivision& d,
+void LoadDivisionShips(TBattleState& world, const TSectionReader& reader, TDivision& d,
                        ILoadProgress* progress, TDesignCache* cache) {
     const std::string& section = d.SectionName;
     core::IMessages& messages = world.Messages();
@@ -623,7 +623,7 @@ void LoadDivisionShips(TGameWorld& world, const TSectionReader& reader, TDivisio
     }
 }
 
-void LoadMinefields(TGameWorld& world, const TSectionReader& reader) {
+void LoadMinefields(TBattleState& world, const TSectionReader& reader) {
     core::IMessages& messages = world.Messages();
     core::TRandomGenerator& random = world.Random();
     constexpr const char* kSection = "Minefields";
@@ -664,7 +664,7 @@ void LoadMinefields(TGameWorld& world, const TSectionReader& reader) {
     }
 }
 
-void LoadSearchAreas(TGameWorld& world, const TSectionReader& reader) {
+void LoadSearchAreas(TBattleState& world, const TSectionReader& reader) {
     core::IMessages& messages = world.Messages();
     constexpr const char* kSection = "SearchAreas";
     try {
@@ -699,7 +699,7 @@ void LoadSearchAreas(TGameWorld& world, const TSectionReader& reader) {
     }
 }
 
-void LoadObjectives(TGameWorld& world, const TSectionReader& reader) {
+void LoadObjectives(TBattleState& world, const TSectionReader& reader) {
     core::IMessages& messages = world.Messages();
     constexpr const char* kSection = "Objectives";
     try {
@@ -750,7 +750,7 @@ void LoadObjectives(TGameWorld& world, const TSectionReader& reader) {
     }
 }
 
-void LoadSubmarines(TGameWorld& world, const TSectionReader& reader) {
+void LoadSubmarines(TBattleState& world, const TSectionReader& reader) {
     core::IMessages& messages = world.Messages();
     constexpr const char* kSection = "Submarines";
     try {
@@ -785,7 +785,7 @@ void LoadSubmarines(TGameWorld& world, const TSectionReader& reader) {
     }
 }
 
-TDivision* FindDivWithName(const TGameWorld& world, std::string_view shortName, int side) {
+TDivision* FindDivWithName(const TBattleState& world, std::string_view shortName, int side) {
     // Detached divisions and those that have left the game are searched too once the world
     // keeps them.
     for (const auto& d : world.Divisions) {
@@ -796,7 +796,7 @@ TDivision* FindDivWithName(const TGameWorld& world, std::string_view shortName, 
     return nullptr;
 }
 
-TForce* FindForceWithName(const TGameWorld& world, std::string_view name) {
+TForce* FindForceWithName(const TBattleState& world, std::string_view name) {
     for (const auto& f : world.Forces) {
         if (f->Name == name) {
             return f.get();
@@ -823,7 +823,7 @@ std::filesystem::path DesignFilePath(const core::TGameFolders& folders,
 }
 
 std::unique_ptr<TFightingShip>
-CreateShipFromDesign(TGameWorld& world, const std::filesystem::path& path,
+CreateShipFromDesign(TBattleState& world, const std::filesystem::path& path,
                      const std::string& shipName, TDesignCache* cache, const std::string& namedAt) {
     core::IMessages& messages = world.Messages();
     auto ship = std::make_unique<TFightingShip>();
@@ -856,7 +856,7 @@ CreateShipFromDesign(TGameWorld& world, const std::filesystem::path& path,
     return ship;
 }
 
-bool CheckDivisionRoles(TGameWorld& world, bool report) {
+bool CheckDivisionRoles(TBattleState& world, bool report) {
     bool ok = true;
     const int year = world.ScenarioYear();
     for (const auto& d : world.Divisions) {

@@ -20,7 +20,7 @@ class TForce;
 } // namespace tarnwake::combat
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::scenario {
@@ -62,30 +62,30 @@ std::vector<std::string> WhyUnplayable(const TSectionReader& reader);
 // file gives a partial world, never an exception. The start-of-game adjustments are
 // StartGame's (GameStart.h).
 // With `designs` the design files are read through that cache (and what is read joins it).
-bool LoadScenario(engine::TGameWorld& world, const std::filesystem::path& file,
+bool LoadScenario(engine::TBattleState& world, const std::filesystem::path& file,
                   ILoadProgress* progress = nullptr, TDesignCache* designs = nullptr);
 // The same for a scenario already read (or written in memory).
-bool LoadScenario(engine::TGameWorld& world, const TSectionReader& reader,
+bool LoadScenario(engine::TBattleState& world, const TSectionReader& reader,
                   ILoadProgress* progress = nullptr, TDesignCache* designs = nullptr);
 
 // The per-section readers, in the order LoadScenario calls them. The division readers use
 // the section the division was read from (TDivision::SectionName).
-void LoadDivisionData(engine::TGameWorld& world, const TSectionReader& reader,
+void LoadDivisionData(engine::TBattleState& world, const TSectionReader& reader,
                       combat::TDivision& division);
-void LoadDivisionShips(engine::TGameWorld& world, const TSectionReader& reader,
+void LoadDivisionShips(engine::TBattleState& world, const TSectionReader& reader,
                        combat::TDivision& division, ILoadProgress* progress = nullptr,
                        TDesignCache* cache = nullptr);
-void LoadMinefields(engine::TGameWorld& world, const TSectionReader& reader);
-void LoadSearchAreas(engine::TGameWorld& world, const TSectionReader& reader);
-void LoadObjectives(engine::TGameWorld& world, const TSectionReader& reader);
-void LoadSubmarines(engine::TGameWorld& world, const TSectionReader& reader);
+void LoadMinefields(engine::TBattleState& world, const TSectionReader& reader);
+void LoadSearchAreas(engine::TBattleState& world, const TSectionReader& reader);
+void LoadObjectives(engine::TBattleState& world, const TSectionReader& reader);
+void LoadSubmarines(engine::TBattleState& world, const TSectionReader& reader);
 
 // The first division of the side whose Shortname is `shortName` (with case); none when there
 // is none.
-combat::TDivision* FindDivWithName(const engine::TGameWorld& world, std::string_view shortName,
+combat::TDivision* FindDivWithName(const engine::TBattleState& world, std::string_view shortName,
                                    int side);
 // The first force of that name (with case), or none.
-combat::TForce* FindForceWithName(const engine::TGameWorld& world, std::string_view name);
+combat::TForce* FindForceWithName(const engine::TBattleState& world, std::string_view name);
 
 // The design records read while loading one scenario, by file: a fleet has many ships of
 // one class, and each design file need be read only once. A cache may stand on a shared one
@@ -120,7 +120,7 @@ std::filesystem::path DesignFilePath(const core::TGameFolders& folders, std::str
 // design's torpedoes. No ship (after "Unable to create ship ...") when the design cannot be
 // loaded; `namedAt` (the scenario line that named the class) is then added to the message.
 // The caller puts it in the world. With a cache, a design read before is not read again.
-std::unique_ptr<combat::TFightingShip> CreateShipFromDesign(engine::TGameWorld& world,
+std::unique_ptr<combat::TFightingShip> CreateShipFromDesign(engine::TBattleState& world,
                                                             const std::filesystem::path& path,
                                                             const std::string& shipName,
                                                             TDesignCache* cache = nullptr,
@@ -128,6 +128,6 @@ std::unique_ptr<combat::TFightingShip> CreateShipFromDesign(engine::TGameWorld& 
 
 // Each division whose role its flagship's type may not take: with `report` false its role
 // becomes "Independent"; with `report` true it is reported and the answer is false.
-bool CheckDivisionRoles(engine::TGameWorld& world, bool report);
+bool CheckDivisionRoles(engine::TBattleState& world, bool report);
 
 } // namespace tarnwake::scenario

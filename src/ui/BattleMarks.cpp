@@ -4,7 +4,7 @@
 
 #include "combat/FightingShip.h"
 #include "combat/Visibility.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Torpedo.h"
 #include "map/Geometry.h"
 #include "scenario/Environment.h"
@@ -101,7 +101,7 @@ const QPixmap& SplashSprite(TBattleScene& scene, double radius) {
 
 } // namespace
 
-void TChartPainter::Daylight(const engine::TGameWorld& world) {
+void TChartPainter::Daylight(const engine::TBattleState& world) {
     TBattleScene& scene = cache_.battle;
     scene.Update(world);
     const int cols = size_.width() / kDaylightCellPixels + 2;
@@ -148,7 +148,7 @@ void TChartPainter::Daylight(const engine::TGameWorld& world) {
     painter_.restore();
 }
 
-void TChartPainter::BattleUnderShips(const engine::TGameWorld& world) {
+void TChartPainter::BattleUnderShips(const engine::TBattleState& world) {
     TBattleScene& scene = cache_.battle;
     scene.Update(world);
 
@@ -188,7 +188,7 @@ void TChartPainter::BattleUnderShips(const engine::TGameWorld& world) {
     }
 }
 
-void TChartPainter::BattleOverShips(const engine::TGameWorld& world) {
+void TChartPainter::BattleOverShips(const engine::TBattleState& world) {
     TBattleScene& scene = cache_.battle;
     scene.Update(world);
     const auto frameOf = [this, &world](combat::TShipId id) -> std::optional<TShipFrame> {
@@ -293,7 +293,7 @@ void TChartPainter::BattleOverShips(const engine::TGameWorld& world) {
     }
 }
 
-void TChartPainter::WindGauge(const engine::TGameWorld& world) {
+void TChartPainter::WindGauge(const engine::TBattleState& world) {
     const engine::TEnvironmentState& env = world.Environment;
     const QPointF c(size_.width() - kGaugeFromRight, kGaugeTop);
     painter_.setPen(QPen(QColor(40, 40, 40), 1));

@@ -1,7 +1,7 @@
 #include "ui/BattleScene.h"
 
 #include "core/GameClock.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 #include "ui/ChartColours.h"
 
@@ -12,14 +12,14 @@ namespace {
 using combat::TFightingShip;
 
 // A ship still afloat or one sunk this minute, by id.
-const TFightingShip* AnyShip(const engine::TGameWorld& world, combat::TShipId id) {
+const TFightingShip* AnyShip(const engine::TBattleState& world, combat::TShipId id) {
     const TFightingShip* ship = world.FindShip(id);
     return ship != nullptr ? ship : world.FindSunkShip(id);
 }
 
 // Whether the player sees what befalls the ship: his own, or one his lookouts have in sight
 // (a ship sunk this minute: one they had in sight as she went).
-bool Seen(const engine::TGameWorld& world, const TFightingShip& ship) {
+bool Seen(const engine::TBattleState& world, const TFightingShip& ship) {
     if (world.PlayerMaySee(ship)) {
         return true;
     }
@@ -41,7 +41,7 @@ bool Short(int splashBearing, int towardsFirer) {
 
 } // namespace
 
-bool TBattleScene::Update(const engine::TGameWorld& w) {
+bool TBattleScene::Update(const engine::TBattleState& w) {
     if (world == &w && minute == w.TimeElapsed && clock == w.Clock) {
         return false;
     }
@@ -53,7 +53,7 @@ bool TBattleScene::Update(const engine::TGameWorld& w) {
     flashes.clear();
     wrecks.clear();
 
-    for (const engine::TGameWorld::TFireLine& line : w.FireLines) {
+    for (const engine::TBattleState::TFireLine& line : w.FireLines) {
         const TFightingShip* target = AnyShip(w, line.Target);
         if (target == nullptr || target->Marker == nullptr || !Seen(w, *target)) {
             continue;

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::ui {
@@ -49,7 +49,7 @@ struct TBattleScene {
     };
 
     // The world, minute and clock the scene was built for: a new one rebuilds it.
-    const engine::TGameWorld* world = nullptr;
+    const engine::TBattleState* world = nullptr;
     int minute = -1;
     double clock = 0.0;
     std::vector<TSplash> splashes;
@@ -70,7 +70,7 @@ struct TBattleScene {
 
     // Rebuilds everything but the daylight when the world's minute has changed; answers
     // whether it did.
-    bool Update(const engine::TGameWorld& world);
+    bool Update(const engine::TBattleState& world);
 };
 
 // At most this many splashes are drawn for one salvo: beyond it the columns merge into one.

@@ -4,7 +4,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Colour.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 #include "map/GlobeLayer.h"
@@ -1078,7 +1078,7 @@ void TChartPainter::Title(const std::string& title, const QPointF& anchor,
     Text(QPointF(x, y), text, font);
 }
 
-void TChartPainter::Ships(const engine::TGameWorld& world, TShipNameMode names) {
+void TChartPainter::Ships(const engine::TBattleState& world, TShipNameMode names) {
     // Every trail first, so that no ship is hidden under its own or another's track; then
     // the hulls; then the names, each division's leader before the ships that follow it.
     for (const auto& ship : world.Ships) {
@@ -1212,7 +1212,7 @@ void TChartPainter::RangeCircle(const map::TGeoPos& centre, double yards, const 
     painter_.drawPolyline(ring);
 }
 
-void TChartPainter::RangeRings(engine::TGameWorld& world, const TRangeRings& rings,
+void TChartPainter::RangeRings(engine::TBattleState& world, const TRangeRings& rings,
                                const combat::TDivision* selected) {
     if (!rings.sighting && !rings.guns && !rings.endurance) {
         return;
@@ -1248,7 +1248,7 @@ void TChartPainter::RangeRings(engine::TGameWorld& world, const TRangeRings& rin
     }
 }
 
-void TChartPainter::FireLines(const engine::TGameWorld& world) {
+void TChartPainter::FireLines(const engine::TBattleState& world) {
     constexpr double kThinnestLine = 1.0;
     constexpr double kInchesPerPixel = 6.0;
     const auto shown = [&world](combat::TShipId id) -> const combat::TFightingShip* {
@@ -1256,7 +1256,7 @@ void TChartPainter::FireLines(const engine::TGameWorld& world) {
         return ship != nullptr && ship->Marker != nullptr && !ship->Marker->Hidden() ? ship
                                                                                      : nullptr;
     };
-    for (const engine::TGameWorld::TFireLine& line : world.FireLines) {
+    for (const engine::TBattleState::TFireLine& line : world.FireLines) {
         const combat::TFightingShip* firer = shown(line.Firer);
         const combat::TFightingShip* target = shown(line.Target);
         const auto colour = FlagColour(line.Side);
@@ -1535,7 +1535,7 @@ bool TChartPainter::PlaceLabel(const QRectF& box) {
     return true;
 }
 
-void TChartPainter::PlaceFlagNames(const engine::TGameWorld& world, bool names,
+void TChartPainter::PlaceFlagNames(const engine::TBattleState& world, bool names,
                                    const combat::TDivision* selected) {
     flagNames_.clear();
     if (!names) {
@@ -1610,7 +1610,7 @@ void TChartPainter::PlaceFlagNames(const engine::TGameWorld& world, bool names,
     }
 }
 
-void TChartPainter::Flags(const engine::TGameWorld& world, const combat::TDivision* selected) {
+void TChartPainter::Flags(const engine::TBattleState& world, const combat::TDivision* selected) {
     QFont font = painter_.font();
     font.setPixelSize(kFlagNamePixels);
     font.setBold(true);

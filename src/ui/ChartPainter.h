@@ -32,7 +32,7 @@
 class QPainter;
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 namespace tarnwake::combat {
 class TDivision;
@@ -210,33 +210,33 @@ public:
     void Layer(map::TGlobeLayer& layer);
     // Shades the sea and land beyond the cut edges of the coast layers drawn so far.
     void ChartLimits(const std::vector<const map::TGlobeLayer*>& coastLayers);
-    void Ships(const engine::TGameWorld& world, TShipNameMode names);
+    void Ships(const engine::TBattleState& world, TShipNameMode names);
     // The range rings of the player's divisions (every division when watching).
-    void RangeRings(engine::TGameWorld& world, const TRangeRings& rings,
+    void RangeRings(engine::TBattleState& world, const TRangeRings& rings,
                     const combat::TDivision* selected);
     // The lines of fire of the last minute, from each firing ship to its target in its side's
     // colour, heavier for bigger guns; only between ships the player can see.
-    void FireLines(const engine::TGameWorld& world);
+    void FireLines(const engine::TBattleState& world);
     // The day, twilight and night across the chart, as the light is at each place: nothing
     // by day, a dusk shade in twilight, a dark one by night.
-    void Daylight(const engine::TGameWorld& world);
+    void Daylight(const engine::TBattleState& world);
     // The battle under the ships: the wrecks of the ships sunk, and the splashes of the last
     // minute's shells round their targets (a salvo's size in columns of water).
-    void BattleUnderShips(const engine::TGameWorld& world);
+    void BattleUnderShips(const engine::TBattleState& world);
     // The battle over the ships: rings round the targets straddled, the brief flashes of hits,
     // the fires aboard, the turns away from torpedo tracks and each torpedo at the head of its
     // track.
-    void BattleOverShips(const engine::TGameWorld& world);
+    void BattleOverShips(const engine::TBattleState& world);
     // Where the wind blows from and how hard, with the weather and the light of the moment at
     // the centre of the chart.
-    void WindGauge(const engine::TGameWorld& world);
+    void WindGauge(const engine::TBattleState& world);
     // Decides which division names the flags carry, before anything else is labelled: a
     // name that would overlap one already placed is left out, the selected division's first,
     // then the bigger ships'. Later titles give way to these.
-    void PlaceFlagNames(const engine::TGameWorld& world, bool names,
+    void PlaceFlagNames(const engine::TBattleState& world, bool names,
                         const combat::TDivision* selected);
     // The flags, and the names placed for them.
-    void Flags(const engine::TGameWorld& world, const combat::TDivision* selected);
+    void Flags(const engine::TBattleState& world, const combat::TDivision* selected);
     // The player's mark: a cross in a ring.
     void MarkedPoint(const map::TGeoPos& point);
     // What each kind of ring shown stands for, in the chart's top right corner.

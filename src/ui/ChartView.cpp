@@ -2,7 +2,7 @@
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 #include "map/GlobeLayer.h"
@@ -41,7 +41,7 @@ TChartView::TChartView(QWidget* parent) : QWidget(parent), cache_(std::make_uniq
 
 TChartView::~TChartView() = default;
 
-void TChartView::SetWorld(engine::TGameWorld* world) {
+void TChartView::SetWorld(engine::TBattleState* world) {
     world_ = world;
     selectedDivision_ = nullptr;
     markedPoint_.reset();

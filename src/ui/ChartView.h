@@ -15,7 +15,7 @@
 class QPainter;
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 namespace tarnwake::map {
 class TGlobeLayer;
@@ -64,8 +64,8 @@ public:
     // Shows a world's chart, ships and divisions (nullptr: none). The world must outlive
     // the chart view or be replaced first. The view starts where the chart's environment
     // says (its centre and width), or on the whole chart when it gives no width.
-    void SetWorld(engine::TGameWorld* world);
-    engine::TGameWorld* World() const { return world_; }
+    void SetWorld(engine::TBattleState* world);
+    engine::TBattleState* World() const { return world_; }
     // What the chart says while no world is shown: why none is, when that is known.
     void SetNoWorldText(const QString& text);
     const QString& NoWorldText() const { return noWorldText_; }
@@ -173,7 +173,7 @@ private:
     // Turns the globe so that the position under `from` moves under `to`.
     void DragGlobe(const QPointF& from, const QPointF& to);
 
-    engine::TGameWorld* world_ = nullptr;
+    engine::TBattleState* world_ = nullptr;
     TChartColours colours_;
     QString noWorldText_ = "No scenario open";
     bool showDivisionNames_ = true;

@@ -1,7 +1,7 @@
 #include "ui/ClockBar.h"
 
+#include "engine/BattleState.h"
 #include "engine/GameSpeed.h"
-#include "engine/GameWorld.h"
 #include "ui/ChartView.h"
 #include "ui/GameController.h"
 #include "ui/GameSession.h"
@@ -80,7 +80,7 @@ void TClockBar::RunFive() {
 
 void TClockBar::RunUntilStopped() {
     run_->setEnabled(false);
-    controller_.Run(engine::TGameWorld::kRunUntilStopped);
+    controller_.Run(engine::TClockDriver::kRunUntilStopped);
     Refresh();
 }
 
@@ -90,7 +90,7 @@ void TClockBar::Pause() {
 }
 
 void TClockBar::SpeedUp() {
-    engine::TGameWorld* world = session_.World();
+    engine::TBattleState* world = session_.World();
     if (world != nullptr && world->SpeedIndex < engine::kFastestSpeed) {
         controller_.SetSpeed(world->SpeedIndex + 1);
     }
@@ -99,7 +99,7 @@ void TClockBar::SpeedUp() {
 }
 
 void TClockBar::SpeedDown() {
-    engine::TGameWorld* world = session_.World();
+    engine::TBattleState* world = session_.World();
     if (world != nullptr && world->SpeedIndex >= engine::kSlowestSpeed + 1) {
         controller_.SetSpeed(world->SpeedIndex - 1);
     }
@@ -108,7 +108,7 @@ void TClockBar::SpeedDown() {
 }
 
 QString TClockBar::PauseCaption() const {
-    const engine::TGameWorld* world = session_.World();
+    const engine::TBattleState* world = session_.World();
     if (world == nullptr) {
         return {};
     }
@@ -119,7 +119,7 @@ QString TClockBar::PauseCaption() const {
 }
 
 void TClockBar::Refresh() {
-    const engine::TGameWorld* world = session_.World();
+    const engine::TBattleState* world = session_.World();
     const bool loaded = world != nullptr;
     const bool running = controller_.Running();
     const bool finished = loaded && world->ScenarioFinished;

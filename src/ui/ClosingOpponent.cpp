@@ -2,7 +2,7 @@
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 
 #include <limits>
@@ -17,7 +17,7 @@ constexpr int kAbeam = 90;
 
 } // namespace
 
-void TClosingOpponent::DivisionDecides(engine::TGameWorld& world, combat::TDivision& division) {
+void TClosingOpponent::DivisionDecides(engine::TBattleState& world, combat::TDivision& division) {
     const combat::TFightingShip* flag = division.Flagship();
     if (flag == nullptr || division.Side == core::sideNeutral) {
         return;

@@ -10,7 +10,7 @@ namespace tarnwake::ui {
 // simply meet, as they did in history, without the computer opponent's judgement.
 class TClosingOpponent : public engine::THoldingOpponent {
 public:
-    void DivisionDecides(engine::TGameWorld& world, combat::TDivision& division) override;
+    void DivisionDecides(engine::TBattleState& world, combat::TDivision& division) override;
 };
 
 } // namespace tarnwake::ui

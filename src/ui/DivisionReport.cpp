@@ -3,8 +3,8 @@
 #include "combat/Force.h"
 #include "core/Messages.h"
 #include "designs/ShipTypes.h"
+#include "engine/BattleState.h"
 #include "engine/FirePhase.h"
-#include "engine/GameWorld.h"
 #include "engine/Orders.h"
 #include "map/Geometry.h"
 #include "map/PositionText.h"
@@ -83,7 +83,7 @@ std::string TorpedoText(const TFightingShip& ship) {
 
 } // namespace
 
-TdlgDivisionReport::TdlgDivisionReport(engine::TGameWorld& world, core::IMessages& messages,
+TdlgDivisionReport::TdlgDivisionReport(engine::TBattleState& world, core::IMessages& messages,
                                        QWidget* parent)
     : QDialog(parent), world_(world), messages_(messages) {
     BuildLayout();

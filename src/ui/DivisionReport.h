@@ -20,7 +20,7 @@ namespace tarnwake::core {
 class IMessages;
 }
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::ui {
@@ -64,7 +64,7 @@ public:
     };
 
     // The world must outlive the dialog; `messages` shows the dialog's refusals.
-    TdlgDivisionReport(engine::TGameWorld& world, core::IMessages& messages,
+    TdlgDivisionReport(engine::TBattleState& world, core::IMessages& messages,
                        QWidget* parent = nullptr);
 
     // Fills the dialog for `division` and shows it. `courseValue` is shown in the course box,
@@ -127,7 +127,7 @@ private:
     void HideFor(void (TdlgDivisionReport::*request)());
     combat::TFightingShip* ShipOf(const QTreeWidgetItem* item) const;
 
-    engine::TGameWorld& world_;
+    engine::TBattleState& world_;
     core::IMessages& messages_;
     combat::TDivisionId divisionId_;
     // Whether the computer-control box may be used at all (before the division's lock).

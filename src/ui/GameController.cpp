@@ -13,13 +13,14 @@ TGameController::~TGameController() {
     }
 }
 
-void TGameController::SetWorld(engine::TGameWorld* world) {
+void TGameController::SetWorld(engine::TBattleState* world) {
     runTimer_.stop();
     subStepTimer_.stop();
     if (world_ != nullptr) {
         world_->SetView(nullptr);
     }
     world_ = world;
+    driver_ = world_ != nullptr ? std::make_unique<engine::TClockDriver>(*world_) : nullptr;
     wasRunning_ = false;
     if (world_ != nullptr) {
         world_->SetView(this);
@@ -31,7 +32,7 @@ void TGameController::Run(int minutes) {
     if (world_ == nullptr || inTick_) {
         return;
     }
-    world_->RunMinutes(minutes);
+    driver_->RunMinutes(minutes);
     Sync();
 }
 
@@ -39,7 +40,7 @@ void TGameController::Pause() {
     if (world_ == nullptr) {
         return;
     }
-    world_->RequestPause();
+    driver_->RequestPause();
     emit stateChanged();
 }
 
@@ -59,7 +60,7 @@ void TGameController::SetSpeed(int index) {
 }
 
 bool TGameController::Running() const {
-    return world_ != nullptr && (world_->RunTimerEnabled || world_->SubStepTimerEnabled);
+    return world_ != nullptr && (driver_->Running());
 }
 
 void TGameController::OnRunTimer() {
@@ -67,7 +68,7 @@ void TGameController::OnRunTimer() {
         return;
     }
     inTick_ = true;
-    world_->RunTimerTick();
+    driver_->RunTimerTick();
     inTick_ = false;
     Sync();
 }
@@ -77,7 +78,7 @@ void TGameController::OnSubStepTimer() {
         return;
     }
     inTick_ = true;
-    world_->SubStepTick();
+    driver_->SubStepTick();
     inTick_ = false;
     emit subStepped();
     Sync();
@@ -88,17 +89,17 @@ void TGameController::Sync() {
         return;
     }
     // The intervals follow the speed, which may change during a run.
-    if (world_->RunTimerEnabled) {
-        if (runTimer_.interval() != world_->RunTimerInterval() || !runTimer_.isActive()) {
-            runTimer_.start(world_->RunTimerInterval());
+    if (driver_->RunTimerEnabled()) {
+        if (runTimer_.interval() != driver_->RunTimerInterval() || !runTimer_.isActive()) {
+            runTimer_.start(driver_->RunTimerInterval());
         }
     } else {
         runTimer_.stop();
     }
-    if (world_->SubStepTimerEnabled) {
-        if (subStepTimer_.interval() != world_->SubStepTimerInterval() ||
+    if (driver_->SubStepTimerEnabled()) {
+        if (subStepTimer_.interval() != driver_->SubStepTimerInterval() ||
             !subStepTimer_.isActive()) {
-            subStepTimer_.start(world_->SubStepTimerInterval());
+            subStepTimer_.start(driver_->SubStepTimerInterval());
         }
     } else {
         subStepTimer_.stop();

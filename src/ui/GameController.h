@@ -1,19 +1,20 @@
 #pragma once
 
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 
 #include <QObject>
 #include <QTimer>
 
 namespace tarnwake::ui {
 
-// Runs the world's clock with two timers: the run timer starts minutes, the sub-step timer
-// moves the ships within a minute. The world says which timer should run and at what
+// Runs the game's clock driver with two timers: the run timer starts minutes, the sub-step
+// timer moves the ships within a minute. The driver says which timer should run and at what
 // interval; after every tick the controller asks again.
 //
 // A message box raised inside a phase runs its own event loop, so a timer may fire while a
-// tick is still in progress: such a tick is skipped, and the world's flags (MinuteReady)
-// keep a second minute from starting before the first is finished.
+// tick is still in progress: such a tick is skipped, and the driver keeps a second minute from
+// starting before the first is finished.
 class TGameController : public QObject, public engine::IGameView {
     Q_OBJECT
 public:
@@ -21,10 +22,10 @@ public:
     ~TGameController() override;
 
     // The world whose clock runs (nullptr: none); stops the timers of the previous one.
-    void SetWorld(engine::TGameWorld* world);
-    engine::TGameWorld* World() const { return world_; }
+    void SetWorld(engine::TBattleState* world);
+    engine::TBattleState* World() const { return world_; }
 
-    // "Turn" 1, "Run 5 minutes" 5, "Run" engine::TGameWorld::kRunUntilStopped.
+    // "Turn" 1, "Run 5 minutes" 5, "Run" engine::TClockDriver::kRunUntilStopped.
     void Run(int minutes);
     // Pause at the end of the minute in progress.
     void Pause();
@@ -39,7 +40,6 @@ public:
 
     // engine::IGameView
     void MinuteFinished() override { emit minuteFinished(); }
-    void RunEnded() override {}
     void ShowResults() override { emit resultsDue(); }
     void ReportDelivered(const engine::TReport&, bool bringForward) override {
         emit reportDelivered(bringForward);
@@ -63,7 +63,8 @@ private:
     // Starts or stops each timer as the world's flags say.
     void Sync();
 
-    engine::TGameWorld* world_ = nullptr;
+    engine::TBattleState* world_ = nullptr;
+    std::unique_ptr<engine::TClockDriver> driver_;
     QTimer runTimer_;
     QTimer subStepTimer_;
     bool inTick_ = false;

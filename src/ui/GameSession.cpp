@@ -1,11 +1,11 @@
 #include "ui/GameSession.h"
 
 #include "core/Messages.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 
 namespace tarnwake::ui {
 
-void TGameSession::SetWorld(engine::TGameWorld* world) {
+void TGameSession::SetWorld(engine::TBattleState* world) {
     world_ = world;
     selectedId_ = {};
 }

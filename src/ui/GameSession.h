@@ -7,7 +7,7 @@ namespace tarnwake::core {
 class IMessages;
 }
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::ui {
@@ -19,9 +19,9 @@ class TGameSession {
 public:
     explicit TGameSession(core::IMessages& messages) : messages_(&messages) {}
 
-    engine::TGameWorld* World() const { return world_; }
+    engine::TBattleState* World() const { return world_; }
     // A new world (nullptr: none) starts with no division selected.
-    void SetWorld(engine::TGameWorld* world);
+    void SetWorld(engine::TBattleState* world);
 
     core::IMessages& Messages() const { return *messages_; }
     void SetMessages(core::IMessages& messages) { messages_ = &messages; }
@@ -40,7 +40,7 @@ public:
     bool Order(const engine::TOrder& order) const;
 
 private:
-    engine::TGameWorld* world_ = nullptr;
+    engine::TBattleState* world_ = nullptr;
     core::IMessages* messages_;
     combat::TDivisionId selectedId_;
 };

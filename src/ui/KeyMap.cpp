@@ -1,6 +1,6 @@
 #include "ui/KeyMap.h"
 
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "ui/ChartView.h"
 #include "ui/ClockBar.h"
 #include "ui/GameController.h"

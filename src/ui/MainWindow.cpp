@@ -7,9 +7,9 @@
 #include "core/Colour.h"
 #include "core/ProfileFile.h"
 #include "core/Text.h"
+#include "engine/BattleState.h"
 #include "engine/ContactReports.h"
 #include "engine/GameSpeed.h"
-#include "engine/GameWorld.h"
 #include "engine/Movement.h"
 #include "engine/Objective.h"
 #include "engine/Weather.h"
@@ -309,7 +309,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     connect(tree_, &TOrderOfBattle::divisionSought, this, &TfrmMain::GoToDivision);
     connect(tree_, &TOrderOfBattle::shipDetached, this, &TfrmMain::RefreshOrders);
     connect(clock_, &TClockBar::speedChanged, this, &TfrmMain::RefreshRunControls);
-    connect(opener_.get(), &TScenarioOpener::loading, this, [this](engine::TGameWorld* world) {
+    connect(opener_.get(), &TScenarioOpener::loading, this, [this](engine::TBattleState* world) {
         // The chart takes the player's style of sea and land as the scenario loads.
         const TChartColours colours = StyleColours(chart_->Colours(), chartStyle_);
         world->Preferences.Colours.Water = colours.Water;
@@ -517,7 +517,7 @@ void TfrmMain::SetStatusText(int index, const QString& text) {
     }
 }
 
-void TfrmMain::SetWorld(engine::TGameWorld* world) {
+void TfrmMain::SetWorld(engine::TBattleState* world) {
     StopAutoZoom();
     pickCourse_ = false;
     awaitingMark_ = false;
@@ -636,7 +636,7 @@ bool TfrmMain::OpenScenario(const std::filesystem::path& file, int playerSide,
     return opener_->OpenScenario(file, playerSide, name, forceLevels);
 }
 
-void TfrmMain::GameOpened(engine::TGameWorld* world, const std::filesystem::path& file) {
+void TfrmMain::GameOpened(engine::TBattleState* world, const std::filesystem::path& file) {
     SetWorld(world);
     setWindowTitle("Tarnwake - " + Q(file.stem().string()) + " - " + SidesText());
     if (QLabel* panel = StatusPanel(0)) {

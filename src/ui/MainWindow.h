@@ -37,7 +37,7 @@ class QMenu;
 class QTimer;
 
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 struct TStyledLine;
 } // namespace tarnwake::engine
 
@@ -88,8 +88,8 @@ public:
     TChartView* Chart() const { return chart_; }
     // Shows a loaded world on the chart (nullptr: none); the world must outlive the window
     // or be replaced first.
-    void SetWorld(engine::TGameWorld* world);
-    engine::TGameWorld* World() const { return session_.World(); }
+    void SetWorld(engine::TBattleState* world);
+    engine::TBattleState* World() const { return session_.World(); }
     TGameController& Controller() { return *controller_; }
     QTabWidget* SidePanel() const { return sidePanel_; }
     QLabel* StatusPanel(int index) const;
@@ -239,7 +239,7 @@ private:
     void BuildToolBar();
     QAction* AddAction(const QString& hint, const QString& text, const QString& longHint = {});
     // The parts of a game that opened; the window shows its world.
-    void GameOpened(engine::TGameWorld* world, const std::filesystem::path& file);
+    void GameOpened(engine::TBattleState* world, const std::filesystem::path& file);
     void FillObjectives();
     // Each objective's line shows how it stands.
     void RefreshObjectiveStatus();

@@ -4,8 +4,8 @@
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
 #include "core/Messages.h"
+#include "engine/BattleState.h"
 #include "engine/Detach.h"
-#include "engine/GameWorld.h"
 #include "ui/GameSession.h"
 #include "ui/Pictures.h"
 
@@ -155,7 +155,7 @@ TOrderOfBattle::TOrderOfBattle(TGameSession& session, QWidget* parent)
 
 void TOrderOfBattle::Update() {
     const QSignalBlocker blocker(this);
-    const engine::TGameWorld* world = session_.World();
+    const engine::TBattleState* world = session_.World();
     if (world == nullptr) {
         clear();
         return;
@@ -240,14 +240,14 @@ void TOrderOfBattle::RefreshDivisionNode(const combat::TDivision* division) {
 }
 
 combat::TFightingShip* TOrderOfBattle::ShipOfItem(const QTreeWidgetItem* item) const {
-    const engine::TGameWorld* world = session_.World();
+    const engine::TBattleState* world = session_.World();
     return world != nullptr && item != nullptr
                ? world->FindShip(combat::TShipId(item->data(0, kIdRole).toInt()))
                : nullptr;
 }
 
 combat::TDivision* TOrderOfBattle::DivisionOfItem(const QTreeWidgetItem* item) const {
-    const engine::TGameWorld* world = session_.World();
+    const engine::TBattleState* world = session_.World();
     return world != nullptr && item != nullptr
                ? world->FindDivision(combat::TDivisionId(item->data(0, kIdRole).toInt()))
                : nullptr;
@@ -290,7 +290,7 @@ void TOrderOfBattle::TreeCommand(const QString& entry) {
         FindSubordinates();
         return;
     }
-    engine::TGameWorld* world = session_.World();
+    engine::TBattleState* world = session_.World();
     QTreeWidgetItem* item = CurrentTreeItem();
     if (item == nullptr || world == nullptr) {
         return;
@@ -337,7 +337,7 @@ void TOrderOfBattle::TreeCommand(const QString& entry) {
 }
 
 void TOrderOfBattle::DetachShip(combat::TFightingShip* ship) {
-    engine::TGameWorld* world = session_.World();
+    engine::TBattleState* world = session_.World();
     if (ship == nullptr || world == nullptr) {
         return;
     }

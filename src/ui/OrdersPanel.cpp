@@ -3,7 +3,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 #include "ui/ChartView.h"
 #include "ui/GameSession.h"

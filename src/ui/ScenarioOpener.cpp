@@ -2,7 +2,7 @@
 
 #include "core/Colour.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Replay.h"
 #include "ui/GameSession.h"
 #include "ui/OpenScenarioDialog.h"
@@ -118,7 +118,7 @@ bool TScenarioOpener::OpenScenario(const std::filesystem::path& file, int player
     nextSeed_.reset();
     // The new game is made in a world of its own: the game in progress stays until the new
     // one has started.
-    auto world = std::make_unique<engine::TGameWorld>(gameMessages_, sound_, *folders_);
+    auto world = std::make_unique<engine::TBattleState>(gameMessages_, sound_, *folders_);
     setup.RealismSetting = world->Preferences.RealismSetting;
     emit loading(world.get());
     setup.InitialAIControl = world->Preferences.InitialAIControl;

@@ -20,7 +20,7 @@ namespace tarnwake::core {
 class ISound;
 }
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::ui {
@@ -71,11 +71,11 @@ public:
 signals:
     // A new game's world before its scenario loads: the window gives it the player's chart
     // style.
-    void loading(engine::TGameWorld* world);
+    void loading(engine::TBattleState* world);
     // The game in progress ends: whatever shows its world lets go of it.
     void closing();
     // A game has started from `file` in `world`.
-    void opened(engine::TGameWorld* world, const std::filesystem::path& file);
+    void opened(engine::TBattleState* world, const std::filesystem::path& file);
     // No game could be opened at the start; `why` says why.
     void noGame(const QString& why);
 
@@ -88,7 +88,7 @@ private:
     scenario::TGameSetup setup_;
     // The games' messages: those of a scenario as it loads are shown together.
     core::TMessageGroup gameMessages_;
-    std::unique_ptr<engine::TGameWorld> ownedWorld_;
+    std::unique_ptr<engine::TBattleState> ownedWorld_;
 };
 
 } // namespace tarnwake::ui

@@ -7,8 +7,8 @@
 #include "core/Rounding.h"
 #include "core/Text.h"
 #include "designs/ShipTypes.h"
+#include "engine/BattleState.h"
 #include "engine/FirePhase.h"
-#include "engine/GameWorld.h"
 #include "engine/Movement.h"
 #include "map/GlobeUnits.h"
 #include "ui/ChartColours.h"
@@ -198,7 +198,7 @@ std::string OperationalHistoryText(const std::string& shipName,
 
 // ---- The dialog -----------------------------------------------------------------------------
 
-TdlgShipStatus::TdlgShipStatus(engine::TGameWorld& world, core::IMessages& messages,
+TdlgShipStatus::TdlgShipStatus(engine::TBattleState& world, core::IMessages& messages,
                                QWidget* parent)
     : QDialog(parent), world_(world), messages_(messages) {
     setObjectName("shipStatus");

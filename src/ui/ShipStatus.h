@@ -24,7 +24,7 @@ namespace tarnwake::designs {
 class Tship;
 }
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 namespace tarnwake::combat {
 class TDivision;
@@ -88,7 +88,8 @@ std::string OperationalHistoryText(const std::string& shipName,
 class TdlgShipStatus : public QDialog {
     Q_OBJECT
 public:
-    TdlgShipStatus(engine::TGameWorld& world, core::IMessages& messages, QWidget* parent = nullptr);
+    TdlgShipStatus(engine::TBattleState& world, core::IMessages& messages,
+                   QWidget* parent = nullptr);
     ~TdlgShipStatus() override;
 
     // Fills the dialog for `ship` and shows it without waiting. `reduced` is the view of an
@@ -135,7 +136,7 @@ private:
     std::vector<std::string> LogLines() const;
     void DivisionClicked();
 
-    engine::TGameWorld& world_;
+    engine::TBattleState& world_;
     core::IMessages& messages_;
     combat::TShipId shipId_;
     bool reduced_ = false;

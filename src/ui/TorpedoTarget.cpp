@@ -2,7 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Orders.h"
 
 #include <QCloseEvent>
@@ -34,7 +34,7 @@ QString Q(const std::string& text) {
 
 } // namespace
 
-TdlgTorpedoTarget::TdlgTorpedoTarget(engine::TGameWorld& world, core::IMessages& messages,
+TdlgTorpedoTarget::TdlgTorpedoTarget(engine::TBattleState& world, core::IMessages& messages,
                                      QWidget* parent)
     : QDialog(parent), world_(world), messages_(messages) {
     setModal(false);

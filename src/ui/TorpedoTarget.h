@@ -16,7 +16,7 @@ namespace tarnwake::core {
 class IMessages;
 }
 namespace tarnwake::engine {
-class TGameWorld;
+class TBattleState;
 }
 
 namespace tarnwake::ui {
@@ -37,7 +37,7 @@ public:
     static constexpr int kRefreshMs = 2000;
 
     // The world must outlive the dialog; `messages` shows the dialog's refusals.
-    TdlgTorpedoTarget(engine::TGameWorld& world, core::IMessages& messages,
+    TdlgTorpedoTarget(engine::TBattleState& world, core::IMessages& messages,
                       QWidget* parent = nullptr);
     // Fills the window for `ship` and shows it.
     void Open(combat::TFightingShip* ship);
@@ -62,7 +62,7 @@ private:
     void FillMounts();
     combat::TFightingShip* SelectedTarget() const;
 
-    engine::TGameWorld& world_;
+    engine::TBattleState& world_;
     core::IMessages& messages_;
     combat::TShipId shipId_;
     QListWidget* targets_ = nullptr;

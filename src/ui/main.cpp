@@ -5,7 +5,8 @@
 #include "core/Folders.h"
 #include "core/Messages.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "map/GlobeUnits.h"
 #include "ui/ChartView.h"
 #include "ui/ClosingOpponent.h"
@@ -94,7 +95,7 @@ constexpr int kWidestMiles = 3000;
 
 // The ship of that name still in play.
 combat::TFightingShip* ShipNamed(ui::TfrmMain& window, const std::string& name) {
-    engine::TGameWorld* world = window.World();
+    engine::TBattleState* world = window.World();
     if (world != nullptr) {
         for (const auto& ship : world->Ships) {
             if (ship->Name == name) {
@@ -272,12 +273,12 @@ int main(int argc, char** argv) {
 
     if (shooting) {
         QTimer::singleShot(0, [&] {
-            if (engine::TGameWorld* world = window.World(); world != nullptr && minutes > 0) {
+            if (engine::TBattleState* world = window.World(); world != nullptr && minutes > 0) {
                 if (closeAction) {
                     world->InstallOpponent(std::make_unique<ui::TClosingOpponent>());
                 }
                 // Through the breaks a player would be stopped at.
-                world->RunWholeMinutes(minutes, {});
+                engine::RunWholeMinutes(*world, minutes);
                 window.SetWorld(world);
             }
             // A picture shows where the opening zoom ends, not a step of it.

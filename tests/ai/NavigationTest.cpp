@@ -269,9 +269,9 @@ TEST_F(LandTest, FreeCourseNearAnswersNoneWhenNoCourseIsFree) {
 }
 
 // A world whose side has a base on the chart.
-class TWorldWithBase : public engine::TGameWorld {
+class TWorldWithBase : public engine::TBattleState {
 public:
-    using TGameWorld::TGameWorld;
+    using TBattleState::TBattleState;
     bool NearestBase(const TFightingShip&, map::TGeoPos& where, std::string& title) override {
         where = Base;
         title = "Rosyth";

@@ -70,17 +70,17 @@ layer_case(sound_tree PASSES
 # Up one layer, up several, and the line of each wrong include, a commented-out one before
 # them not counted.
 layer_case(includes_up_the_layers FAILS
-    "src/core/Clock.h:4: core may not include engine (core may include only core): #include \"engine/GameWorld.h\""
+    "src/core/Clock.h:4: core may not include engine (core may include only core): #include \"engine/BattleState.h\""
     "src/core/Clock.h:7: core may not include engine"
     "src/combat/Gunnery.cpp:2: combat may not include engine (combat may include only combat, map, core, designs)"
     FILE src/core/Clock.h [[
 #pragma once
-// #include "engine/GameWorld.h" was here
+// #include "engine/BattleState.h" was here
 #include <string>
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 
 #include "core/Random.h"
-  #  include "engine/GameWorld.h"
+  #  include "engine/BattleState.h"
 ]]
     FILE src/combat/Gunnery.cpp [[
 #include "combat/Gunnery.h"

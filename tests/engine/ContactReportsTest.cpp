@@ -5,7 +5,8 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/Report.h"
 #include "support/TestWorld.h"
 
@@ -455,7 +456,7 @@ TEST_F(ContactReportsTest, SightingsBecomeReportsForBothSides) {
     TReportsSeen seen;
     world.SetView(&seen);
     for (int minute = 0; minute < 30 && seen.delivered.empty(); ++minute) {
-        world.RunWholeMinutes(1);
+        engine::RunWholeMinutes(world, 1);
     }
     world.SetView(nullptr);
     ASSERT_FALSE(world.PlayerReports.empty());

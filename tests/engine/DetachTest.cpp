@@ -4,7 +4,7 @@
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Orders.h"
 #include "support/TestWorld.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Random.h"
 #include "designs/WeaponTables.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Orders.h"
 #include "support/TestWorld.h"
 

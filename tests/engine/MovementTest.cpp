@@ -1,4 +1,5 @@
 #include "engine/Movement.h"
+#include "engine/ClockDriver.h"
 
 #include "WorldFixture.h"
 #include "combat/Stations.h"
@@ -81,14 +82,14 @@ TEST_F(Movement, FollowersTurnWhereTheFlagshipTurned) {
     combat::PlaceLineAhead(d);
     world.SetGameSpeed(1);
     const map::TGeoPos turnPoint = d.Flagship()->Position();
-    world.RunHeadless(1); // settle in
+    engine::RunHeadless(world, 1); // settle in
     engine::SetDivisionCourse(world, d, 270);
     TFightingShip& fourth = *d.Ships[3];
     const map::TGeoPos fourthStart = fourth.Position();
     // Run minute by minute: the fourth ship holds north until she has run 1,800 yards.
     bool turned = false;
     for (int minute = 0; minute < 6 && !turned; ++minute) {
-        world.RunHeadless(1);
+        engine::RunHeadless(world, 1);
         if (fourth.Course() != 0) {
             turned = true;
             const double run = map::RangeYards(fourthStart, fourth.Position());
@@ -198,7 +199,7 @@ TEST_F(Movement, SameSeedSameBattle) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         core::THeadlessMessages messages(nullptr);
         core::TSilentSound sound;
-        engine::TGameWorld w(messages, sound, core::TGameFolders("g", "u"));
+        engine::TBattleState w(messages, sound, core::TGameFolders("g", "u"));
         w.Seed(42);
         w.Clock = core::EncodeDateTime(1916, 5, 31, 14, 0);
         w.Length = 1000;
@@ -230,7 +231,7 @@ TEST_F(Movement, SameSeedSameBattle) {
             }
         }
         w.Ships[0]->Sighted.push_back(w.Ships[12].get()); // in contact: random avoidance runs
-        w.RunHeadless(120);
+        engine::RunHeadless(w, 120);
         std::string state;
         for (const auto& s : w.Ships) {
             const auto p = s->Position();

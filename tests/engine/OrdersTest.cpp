@@ -1,4 +1,5 @@
 #include "engine/Orders.h"
+#include "engine/ClockDriver.h"
 
 #include "combat/Force.h"
 #include "support/TestWorld.h"
@@ -160,10 +161,13 @@ TEST_F(OrdersFixture, TargetsAndTheEndOfTheGame) {
     EXPECT_TRUE(IssueOrder(world, aim));
     EXPECT_EQ(enemy.Flagship(), cruisers.Flagship()->CurrentTarget);
 
-    world.RunTimerEnabled = true;
+    engine::TClockDriver driver(world);
+    driver.RunMinutes(engine::TClockDriver::kRunUntilStopped);
     EXPECT_TRUE(IssueOrder(world, engine::TEndGameOrder{}));
     EXPECT_TRUE(world.ScenarioFinished);
-    EXPECT_FALSE(world.RunTimerEnabled);
+    driver.RunTimerTick();
+    EXPECT_FALSE(driver.Running());
+    EXPECT_EQ(0, world.TimeElapsed);
     EXPECT_FALSE(IssueOrder(world, engine::TEndGameOrder{}));
     EXPECT_EQ(3u, world.Journal.Entries().size()); // the three orders given
 }

@@ -2,7 +2,7 @@
 
 #include "combat/Visibility.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/SmokeFloat.h"
 #include "engine/WorldFixture.h"
 #include "map/GlobeUnits.h"

@@ -3,9 +3,10 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/DamageControl.h"
 #include "engine/DivisionUpkeep.h"
-#include "engine/GameWorld.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST_F(SinkingTest, AShipWithoutFlotationInCalmWeatherSinksWithinFifteenMinutes)
     const core::TDateTime start = world.Clock;
     int minutes = 0;
     while (Sunk("BCS 2") == nullptr && minutes < 20) {
-        world.RunWholeMinutes(1);
+        engine::RunWholeMinutes(world, 1);
         ++minutes;
     }
     const TFightingShip* wreck = Sunk("BCS 2");

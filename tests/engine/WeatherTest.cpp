@@ -3,7 +3,7 @@
 #include "combat/Force.h"
 #include "combat/Visibility.h"
 #include "core/Random.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Globe.h"
 #include "support/TestWorld.h"
 

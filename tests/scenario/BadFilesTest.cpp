@@ -5,7 +5,7 @@
 #include "core/Text.h"
 #include "designs/DesignFile.h"
 #include "designs/NationsTable.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "scenario/GameStart.h"
 #include "support/TestSupport.h"
 
@@ -56,8 +56,8 @@ std::map<std::string, TExpected> ReadTable() {
 bool Start(const fs::path& file, core::THeadlessMessages& messages) {
     core::TSilentSound sound;
     tw::TTempDir user;
-    engine::TGameWorld world(messages, sound,
-                             core::TGameFolders(tw::ShippedGameDir(), user.Path()));
+    engine::TBattleState world(messages, sound,
+                               core::TGameFolders(tw::ShippedGameDir(), user.Path()));
     scenario::TGameSetup setup;
     setup.ScenarioName = file.filename().string();
     setup.ScenarioFile = file;

@@ -7,7 +7,7 @@
 #include "core/Sound.h"
 #include "designs/DesignFile.h"
 #include "designs/NationsTable.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "scenario/GameStart.h"
 #include "scenario/ScenarioLoader.h"
 #include "scenario/SectionReader.h"
@@ -76,8 +76,8 @@ public:
     // The keys the loader asks for in a scenario, started at the force level that takes
     // every division.
     std::set<std::string> KeysAskedBy(const fs::path& file) {
-        engine::TGameWorld world(messages, sound,
-                                 core::TGameFolders(tw::ShippedGameDir(), user.Path()));
+        engine::TBattleState world(messages, sound,
+                                   core::TGameFolders(tw::ShippedGameDir(), user.Path()));
         world.Seed(1);
         for (auto& side : world.Sides) {
             side.ForceLevel = engine::flMaximum;
@@ -153,8 +153,8 @@ TEST_F(FormatReference, ItsExampleIsPlayedWithoutAWord) {
     }
     EXPECT_EQ(ref.example, fixture);
     for (int level = engine::flHistorical; level <= engine::flMaximum; ++level) {
-        engine::TGameWorld world(messages, sound,
-                                 core::TGameFolders(tw::ShippedGameDir(), user.Path()));
+        engine::TBattleState world(messages, sound,
+                                   core::TGameFolders(tw::ShippedGameDir(), user.Path()));
         scenario::TGameSetup setup;
         setup.ScenarioFile = file;
         setup.Sides.ForceLevel = {level, level};

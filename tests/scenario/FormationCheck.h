@@ -3,7 +3,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "combat/Stations.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 #include "map/PositionText.h"
 
@@ -24,7 +24,7 @@ inline constexpr double kStationToleranceYards = 1500.0;
 // (set back 100 or 200 yards); a Core, Support, Scout or Screen division with a lead has its
 // flagship at its station on the lead. Land targets and divisions in line abreast keep the
 // places the scenario gives them.
-inline std::vector<std::string> FormationFaults(engine::TGameWorld& world) {
+inline std::vector<std::string> FormationFaults(engine::TBattleState& world) {
     using combat::TDivision;
     using combat::TFightingShip;
     std::vector<std::string> faults;

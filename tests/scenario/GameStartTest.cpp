@@ -1,5 +1,6 @@
 #include "scenario/GameStart.h"
 
+#include "engine/ClockDriver.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 #include "scenario/FormationCheck.h"
@@ -259,7 +260,7 @@ TEST_F(GameStart, FlagsFollowTheirFlagshipsAndTracksGrowEveryOtherMinute) {
         start[division.get()] = division->Flagship()->Position();
     }
     constexpr int kMinutes = 10;
-    world->RunHeadless(kMinutes);
+    engine::RunHeadless(*world, kMinutes);
     for (const auto& division : world->Divisions) {
         const map::TGeoPos flagship = division->Flagship()->Position();
         ASSERT_TRUE(division->FlagMarker) << division->DivisionName;

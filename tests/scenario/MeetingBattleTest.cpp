@@ -4,7 +4,8 @@
 
 #include "ShippedGame.h"
 #include "combat/FightingShip.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "map/Geometry.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ constexpr double kDaySightingYards = 22000.0;
 constexpr double kOutOfSightYards = 32000.0;
 constexpr int kMinutesToMeet = 120;
 
-bool BritishSeeTheGermans(const engine::TGameWorld& world) {
+bool BritishSeeTheGermans(const engine::TBattleState& world) {
     return std::any_of(world.Ships.begin(), world.Ships.end(), [](const auto& ship) {
         return ship->Side == 0 &&
                std::any_of(ship->Sighted.begin(), ship->Sighted.end(),
@@ -49,8 +50,8 @@ TEST(MeetingBattle, CradocFindsVonSpeeWhenTheyStartOutOfSight) {
     ASSERT_GT(map::RangeYards(game.Ship("Good Hope").Position(), scharnhorst), kDaySightingYards);
 
     bool met = false;
-    game.world.RunWholeMinutes(kMinutesToMeet,
-                               [&] { met = met || BritishSeeTheGermans(game.world); });
+    engine::RunWholeMinutes(game.world, kMinutesToMeet,
+                            [&] { met = met || BritishSeeTheGermans(game.world); });
 
     EXPECT_TRUE(met) << "the squadrons never sighted each other";
 }

@@ -7,7 +7,8 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/Objective.h"
 #include "engine/Report.h"
 #include "map/Geometry.h"
@@ -26,7 +27,7 @@ using tarnwake::testing::TShippedGame;
 
 namespace {
 
-engine::TObjectiveCondition* SinkTwoArmouredCruisers(engine::TGameWorld& world) {
+engine::TObjectiveCondition* SinkTwoArmouredCruisers(engine::TBattleState& world) {
     for (const auto& o : world.Objectives) {
         if (o->Side == 1 && o->Goal == engine::goalSink && o->ShipType == 3 && o->Number == 2) {
             return o.get();
@@ -64,8 +65,8 @@ TEST(ObjectiveBattle, VonSpeeSinksCradocksCruisersAndTheGameEndsOnHisObjective) 
         s->Flooding = s->MaxFloatPoints;
     }
     game.AllSeeAllWithin(20000.0);
-    const int ran =
-        game.world.RunWholeMinutes(game.world.Length, [&] { game.AllSeeAllWithin(20000.0); });
+    const int ran = engine::RunWholeMinutes(game.world, game.world.Length,
+                                            [&] { game.AllSeeAllWithin(20000.0); });
     std::cout << "Coronel: the game was over after " << ran << " minutes\n";
 
     ASSERT_NE(nullptr, game.Sunk("Good Hope"));
@@ -113,7 +114,7 @@ TEST(ObjectiveBattle, TheHarwichForceLeftToItsCommodoreSignalsWhatItSeesAtTheDog
     ASSERT_FALSE(harwich.empty());
     TReportsHeard view;
     game.world.SetView(&view);
-    game.world.RunWholeMinutes(120);
+    engine::RunWholeMinutes(game.world, 120);
     game.world.SetView(nullptr);
     std::cout << "Dogger Bank: " << view.heard.size() << " contact reports reached the player, "
               << game.world.PlayerReports.size() << " made; the computer made "

@@ -7,8 +7,9 @@
 #include "core/Messages.h"
 #include "core/Sound.h"
 #include "core/Text.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/Digest.h"
-#include "engine/GameWorld.h"
 #include "scenario/GameStart.h"
 #include "support/TestSupport.h"
 
@@ -71,7 +72,7 @@ TEST(RegressionDigests, EveryShippedScenarioGivesItsRecordedBattle) {
         core::THeadlessMessages messages(nullptr);
         core::TSilentSound sound;
         const core::TGameFolders folders(tw::ShippedGameDir(), userDir.Path());
-        engine::TGameWorld world(messages, sound, folders);
+        engine::TBattleState world(messages, sound, folders);
         world.Preferences.AutosaveMinutes = 0;
         scenario::TGameSetup setup;
         setup.ScenarioName = recorded.scenario;
@@ -81,7 +82,7 @@ TEST(RegressionDigests, EveryShippedScenarioGivesItsRecordedBattle) {
         setup.Seed = recorded.seed;
         scenario::StartGame(world, setup);
         std::map<int, std::string> digests;
-        world.RunWholeMinutes(recorded.minutes, [&] {
+        engine::RunWholeMinutes(world, recorded.minutes, [&] {
             if (recorded.digests.contains(world.TimeElapsed)) {
                 digests[world.TimeElapsed] = engine::DigestHex(engine::StateDigest(world));
             }

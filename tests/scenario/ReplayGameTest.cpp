@@ -4,9 +4,10 @@
 #include "combat/Division.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/ComputerOpponent.h"
 #include "engine/Digest.h"
-#include "engine/GameWorld.h"
 #include "engine/Orders.h"
 #include "engine/Replay.h"
 #include "map/Geometry.h"
@@ -24,7 +25,7 @@ namespace {
 // should turn away, and turns it when told yes: a question inside a phase of the minute.
 class TAskingOpponent : public engine::THoldingOpponent {
 public:
-    void DivisionDecides(engine::TGameWorld& world, combat::TDivision& division) override {
+    void DivisionDecides(engine::TBattleState& world, combat::TDivision& division) override {
         if (asked_ || world.TimeElapsed < 3) {
             return;
         }
@@ -44,8 +45,8 @@ struct TGame {
     tw::TTempDir userDir;
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{messages, sound,
-                             core::TGameFolders(tw::ShippedGameDir(), userDir.Path())};
+    engine::TBattleState world{messages, sound,
+                               core::TGameFolders(tw::ShippedGameDir(), userDir.Path())};
     scenario::TGameSetup setup;
 
     explicit TGame(int side, std::uint64_t seed = 5) {
@@ -70,13 +71,14 @@ struct TGame {
 
     // One minute as the timers run it, with `during` called after `afterSteps` sub-steps.
     void Minute(int afterSteps = -1, const std::function<void()>& during = {}) {
-        world.MinutesToRun = 1;
-        world.StartMinute();
-        for (int step = 0; world.SubStepTimerEnabled; ++step) {
+        engine::TClockDriver driver(world);
+        driver.RunMinutes(1);
+        driver.RunTimerTick();
+        for (int step = 0; driver.SubStepTimerEnabled(); ++step) {
             if (step == afterSteps && during) {
                 during();
             }
-            world.SubStepTick();
+            driver.SubStepTick();
         }
     }
 };
@@ -141,7 +143,7 @@ TEST(ReplayGame, OrdersAndAnswersReplayToTheSameState) {
     EXPECT_EQ(*read->Digest, engine::StateDigest(replayed.world));
     // Without the journal the game goes another way.
     TGame unordered(read->Side, read->Seed);
-    unordered.world.RunWholeMinutes(20);
+    engine::RunWholeMinutes(unordered.world, 20);
     EXPECT_NE(*read->Digest, engine::StateDigest(unordered.world));
 }
 
@@ -152,7 +154,7 @@ TEST(ReplayGame, TheSoundOptionNeverChangesTheBattle) {
             TGame game(2, 9);
             game.world.Preferences.Log.SoundOption = option;
             game.world.SetGameSpeed(speed);
-            game.world.RunWholeMinutes(40);
+            engine::RunWholeMinutes(game.world, 40);
             const std::string digest = engine::DigestHex(engine::StateDigest(game.world));
             if (option == 0) {
                 first = digest;

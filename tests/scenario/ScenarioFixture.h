@@ -6,7 +6,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/GeoDataObject.h"
 #include "map/GlobeLayer.h"
 #include "map/LayerFile.h"
@@ -35,7 +35,7 @@ public:
     core::TSilentSound sound;
     std::unique_ptr<core::TRandomGenerator> random = std::make_unique<core::TRandomGenerator>(1);
     TTempDir userDir;
-    std::unique_ptr<engine::TGameWorld> world;
+    std::unique_ptr<engine::TBattleState> world;
 
     void SetUp() override {
         WriteSeaArea("Sea.lyr", "Sea.env");
@@ -46,7 +46,7 @@ public:
     // world takes over the generator set in `random` (a scripted one, say): a test reads it
     // back through world->Random().
     void MakeWorld() {
-        world = std::make_unique<engine::TGameWorld>(
+        world = std::make_unique<engine::TBattleState>(
             messages, sound, core::TGameFolders(ShippedGameDir(), userDir.Path()));
         if (random) {
             world->UseGenerator(std::move(random));

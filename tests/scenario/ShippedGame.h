@@ -7,7 +7,7 @@
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 #include "scenario/GameStart.h"
 #include "support/TestSupport.h"
@@ -24,7 +24,8 @@ struct TShippedGame {
     TTempDir userDir;
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{messages, sound, core::TGameFolders(ShippedGameDir(), userDir.Path())};
+    engine::TBattleState world{messages, sound,
+                               core::TGameFolders(ShippedGameDir(), userDir.Path())};
 
     // The player on `side` (core::sideWatching: the computer commands both).
     TShippedGame(const std::string& scenario, int side, std::uint64_t seed) {

@@ -1,4 +1,5 @@
 #include "core/Folders.h"
+#include "engine/ClockDriver.h"
 #include "engine/ComputerOpponent.h"
 #include "scenario/FormationCheck.h"
 #include "scenario/GameStart.h"
@@ -64,7 +65,7 @@ std::vector<TMadeGood> TenMinutesOf(tw::ScenarioFixture& fixture,
                                     const std::filesystem::path& file) {
     fixture.random = std::make_unique<core::TRandomGenerator>(1);
     fixture.MakeWorld();
-    engine::TGameWorld& world = *fixture.world;
+    engine::TBattleState& world = *fixture.world;
     scenario::TSideChoices sides;
     sides.ForceLevel = {engine::flHistorical, engine::flHistorical};
     scenario::StartGame(world, file, sides);
@@ -75,14 +76,14 @@ std::vector<TMadeGood> TenMinutesOf(tw::ScenarioFixture& fixture,
     for (const auto& d : world.Divisions) {
         start[d.get()] = d->Course;
     }
-    world.RunHeadless(8);
+    engine::RunHeadless(world, 8);
     std::map<const combat::TDivision*, map::TGeoPos> before;
     for (const auto& d : world.Divisions) {
         if (d->Flagship() != nullptr) {
             before[d.get()] = d->Flagship()->Position();
         }
     }
-    world.RunHeadless(2);
+    engine::RunHeadless(world, 2);
     std::vector<TMadeGood> result;
     for (const auto& d : world.Divisions) {
         const combat::TFightingShip* flag = d->Flagship();
@@ -139,7 +140,7 @@ TEST_F(ScenarioFixtureTest, TheComputerSteersEveryShippedScenarioClearOfLandAndF
         MakeWorld();
         messages.Clear();
         scenario::StartGame(*world, file, scenario::TSideChoices{});
-        world->RunWholeMinutes(kMinutes);
+        engine::RunWholeMinutes(*world, kMinutes);
         for (const auto& ship : world->Ships) {
             if (ship->ShipType != designs::TShipType::LT && !ship->IsSinkingOrSunk()) {
                 EXPECT_FALSE(world->Chart.IsOnLand(ship->Position())) << ship->Name;

@@ -7,7 +7,8 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Text.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/Rescue.h"
 #include "map/Geometry.h"
 
@@ -45,7 +46,7 @@ TEST(SinkingBattle, ACrippledCruiserAtCoronelSinksAndGlasgowPicksUpHerSurvivors)
     leipzig.ReportedClass = "Bremen";
 
     for (int minute = 0; minute < 60 && !game.Logged("survivors from Leipzig"); ++minute) {
-        game.world.RunWholeMinutes(1);
+        engine::RunWholeMinutes(game.world, 1);
     }
     const TFightingShip* wreck = game.Sunk("Leipzig");
     ASSERT_NE(nullptr, wreck);
@@ -81,7 +82,7 @@ void StartTheChase(TShippedGame& game) {
 int SunkInTheChase(std::uint64_t seed) {
     TShippedGame game("Scenarios/Dogger Bank.nsc", core::sideWatching, seed);
     StartTheChase(game);
-    game.world.RunWholeMinutes(120);
+    engine::RunWholeMinutes(game.world, 120);
     int sunk = 0;
     for (const auto& full : game.world.Log.FullLog()) {
         sunk += full.line.find("has sunk!") != std::string::npos ? 1 : 0;
@@ -92,7 +93,7 @@ int SunkInTheChase(std::uint64_t seed) {
 TEST(GunneryBattle, AnHourOfTheDoggerBankChaseFillsTheGunneryLog) {
     TShippedGame game("Scenarios/Dogger Bank.nsc", core::sideWatching, 1);
     StartTheChase(game);
-    game.world.RunWholeMinutes(60);
+    engine::RunWholeMinutes(game.world, 60);
     // Main-battery salvos of both sides: the battle cruisers' 11- and 12-inch (and over) guns.
     std::set<std::string> british;
     std::set<std::string> german;

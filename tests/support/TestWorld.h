@@ -8,7 +8,7 @@
 #include "combat/FightingShip.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/MinuteBookkeeping.h"
 #include "map/Geometry.h"
 #include "map/GlobeLayer.h"
@@ -78,7 +78,7 @@ public:
 
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world;
+    engine::TBattleState world;
     map::TGeoPos origin = kTestOrigin;
 
     map::TGeoPos At(double course, double yards) const {

@@ -4,7 +4,7 @@
 
 #include "combat/FightingShip.h"
 #include "core/GameClock.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Torpedo.h"
 #include "engine/Torpedoes.h"
 #include "map/Geometry.h"
@@ -225,7 +225,7 @@ private slots:
         battle.Sight(german);
         british.TorpedoMounts = {Tube('I')};
         german.TorpedoMounts = {Tube('H')};
-        engine::TGameWorld& world = battle.game.world;
+        engine::TBattleState& world = battle.game.world;
         engine::LaunchFromMount(world, british, 0, true, combat::TTorpedoSetting::High, 90, german);
         engine::LaunchFromMount(world, german, 0, true, combat::TTorpedoSetting::High, 270,
                                 british);

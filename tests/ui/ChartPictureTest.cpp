@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 #include "map/LayerFile.h"
 #include "ui/ChartColours.h"

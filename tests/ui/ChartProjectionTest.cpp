@@ -5,7 +5,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/Geometry.h"
 #include "map/GlobeLayer.h"
 #include "ui/ChartPainter.h"

@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "scenario/GameStart.h"
 #include "ui/MainWindow.h"
 
@@ -35,8 +35,8 @@ struct TStartedWorld {
     QTemporaryDir userDir;
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{messages, sound,
-                             core::TGameFolders(UiGameDir(), userDir.path().toStdString())};
+    engine::TBattleState world{messages, sound,
+                               core::TGameFolders(UiGameDir(), userDir.path().toStdString())};
     scenario::TGameSetup setup;
 
     explicit TStartedWorld(int playerSide = 0) {

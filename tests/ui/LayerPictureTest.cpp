@@ -3,7 +3,7 @@
 // picture gone stale (a track grown, the view moved, a style or selection changed) must never
 // be shown.
 
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "map/GamePresenters.h"
 #include "map/Geometry.h"
 #include "map/GlobeLayer.h"
@@ -79,7 +79,7 @@ QImage Paint(TChartView& view) {
 }
 
 // The chart as drawn anew by a view of its own, keeping no pictures.
-QImage DrawnAnew(engine::TGameWorld& world, const TGeoPos& centre, double milesAcross) {
+QImage DrawnAnew(engine::TBattleState& world, const TGeoPos& centre, double milesAcross) {
     TChartView view;
     view.resize(kPicture);
     view.SetWorld(&world);

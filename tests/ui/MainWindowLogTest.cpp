@@ -5,7 +5,7 @@
 #include "GameFixture.h"
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/MinuteBookkeeping.h"
 #include "ui/MainWindow.h"
 #include "ui/ShipStatus.h"

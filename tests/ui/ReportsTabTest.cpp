@@ -7,8 +7,9 @@
 #include "combat/Force.h"
 #include "core/Messages.h"
 #include "core/Sound.h"
+#include "engine/BattleState.h"
+#include "engine/ClockDriver.h"
 #include "engine/ContactReports.h"
-#include "engine/GameWorld.h"
 #include "engine/Objective.h"
 #include "engine/Report.h"
 #include "scenario/GameStart.h"
@@ -32,7 +33,7 @@ struct TDoggerBank {
     QTemporaryDir userDir;
     core::THeadlessMessages messages{nullptr};
     core::TSilentSound sound;
-    engine::TGameWorld world{
+    engine::TBattleState world{
         messages, sound,
         core::TGameFolders(tarnwake::testing::UiGameDir(), userDir.path().toStdString())};
     ui::TfrmMain window;
@@ -70,7 +71,7 @@ private slots:
         QListWidget* list = game.window.ReportList();
         QCOMPARE(list->count(), 0);
         game.window.SidePanel()->setCurrentIndex(0);
-        game.world.RunWholeMinutes(120);
+        engine::RunWholeMinutes(game.world, 120);
 
         const auto inHand = engine::PlayerReportList(game.world);
         QVERIFY(!inHand.empty());

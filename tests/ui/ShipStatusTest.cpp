@@ -9,9 +9,9 @@
 #include "core/Random.h"
 #include "core/Rounding.h"
 #include "core/Sound.h"
+#include "engine/BattleState.h"
 #include "engine/Digest.h"
 #include "engine/FirePhase.h"
-#include "engine/GameWorld.h"
 #include "map/Geometry.h"
 #include "scenario/GameStart.h"
 

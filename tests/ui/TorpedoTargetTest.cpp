@@ -5,7 +5,7 @@
 
 #include "core/Messages.h"
 #include "core/Sound.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Orders.h"
 #include "engine/Torpedo.h"
 #include "support/TestWorld.h"

@@ -1,7 +1,7 @@
 // Torpedo tracks on the chart: the side that fired them sees them run; the other does not.
 
 #include "combat/FightingShip.h"
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 #include "engine/Torpedo.h"
 #include "engine/Torpedoes.h"
 #include "map/Geometry.h"
@@ -50,7 +50,7 @@ class TorpedoTrackTest : public QObject {
 private slots:
     void onlyTheFiringSideSeesItsTorpedoesRun() {
         tarnwake::testing::TTestWorld game;
-        engine::TGameWorld& world = game.world;
+        engine::TBattleState& world = game.world;
         world.PlayerSide = core::sideFirst;
         TFightingShip* own =
             game.AddDivision("Laforey", 0, 0, 20, 1, game.At(180, 3000), TShipType::DD, 1000)

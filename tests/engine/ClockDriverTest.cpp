@@ -1,4 +1,4 @@
-#include "engine/GameWorld.h"
+#include "engine/ClockDriver.h"
 
 #include "WorldFixture.h"
 #include "combat/Division.h"
@@ -7,6 +7,8 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Sound.h"
+#include "engine/BattleState.h"
+#include "engine/MinuteRunner.h"
 #include "engine/Orders.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +18,14 @@
 using namespace tarnwake;
 using combat::TDivision;
 using combat::TFightingShip;
-using engine::TGameWorld;
+using engine::TBattleState;
 
 namespace {
 
 // One ship a side, each in its own division, stopped on open sea 60,000 yards apart: out of
 // sight of each other unless a test brings them closer.
 struct ClockFixture : tarnwake::testing::WorldFixture {
+    engine::TClockDriver driver{world};
     TFightingShip* lion = nullptr;
     TFightingShip* seydlitz = nullptr;
 
@@ -41,11 +44,12 @@ struct ClockFixture : tarnwake::testing::WorldFixture {
 
     // Drives the two timers as the desktop program does, for at most `ticks` events.
     void Tick(int ticks) {
-        for (int i = 0; i < ticks && (world.RunTimerEnabled || world.SubStepTimerEnabled); ++i) {
-            if (world.SubStepTimerEnabled) {
-                world.SubStepTick();
+        for (int i = 0; i < ticks && (driver.RunTimerEnabled() || driver.SubStepTimerEnabled());
+             ++i) {
+            if (driver.SubStepTimerEnabled()) {
+                driver.SubStepTick();
             } else {
-                world.RunTimerTick();
+                driver.RunTimerTick();
             }
         }
     }
@@ -54,36 +58,36 @@ struct ClockFixture : tarnwake::testing::WorldFixture {
 } // namespace
 
 TEST_F(ClockFixture, TurnRunsOneMinuteAndRunFiveRunsFive) {
-    EXPECT_EQ(1, world.RunHeadless(1));
+    EXPECT_EQ(1, driver.RunHeadless(1));
     EXPECT_EQ(1, world.TimeElapsed);
     EXPECT_EQ("1916-05-31 14:01", world.ClockText());
-    EXPECT_TRUE(world.MinuteReady);
-    EXPECT_EQ(5, world.RunHeadless(5));
+    EXPECT_TRUE(driver.MinuteReady());
+    EXPECT_EQ(5, driver.RunHeadless(5));
     EXPECT_EQ("Time elapsed 6 (240)", world.ElapsedText());
-    EXPECT_FALSE(world.RunTimerEnabled);
+    EXPECT_FALSE(driver.RunTimerEnabled());
 }
 
 TEST_F(ClockFixture, PauseDuringAMinuteEndsTheRunAfterIt) {
-    world.RunMinutes(TGameWorld::kRunUntilStopped);
+    driver.RunMinutes(engine::TClockDriver::kRunUntilStopped);
     Tick(1); // the run timer starts minute 1
-    ASSERT_TRUE(world.SubStepTimerEnabled);
+    ASSERT_TRUE(driver.SubStepTimerEnabled());
     Tick(3); // part way through its ten sub-steps at "Normal"
-    world.RequestPause();
+    driver.RequestPause();
     EXPECT_EQ(0, world.TimeElapsed);
     Tick(1000);
     EXPECT_EQ(1, world.TimeElapsed); // the minute completed, and no other started
-    EXPECT_FALSE(world.RunTimerEnabled);
-    EXPECT_FALSE(world.SubStepTimerEnabled);
+    EXPECT_FALSE(driver.RunTimerEnabled());
+    EXPECT_FALSE(driver.SubStepTimerEnabled());
 }
 
 TEST_F(ClockFixture, ABreakLineStopsAContinuousRun) {
-    world.RunMinutes(TGameWorld::kRunUntilStopped);
+    driver.RunMinutes(engine::TClockDriver::kRunUntilStopped);
     Tick(1 + 10 * 2 + 2); // two whole minutes
     ASSERT_EQ(2, world.TimeElapsed);
     world.Log.AddLogLine("7Collision! Lion has rammed Seydlitz!");
     Tick(1000);
     EXPECT_EQ(3, world.TimeElapsed);
-    EXPECT_FALSE(world.RunTimerEnabled);
+    EXPECT_FALSE(driver.RunTimerEnabled());
 }
 
 TEST_F(ClockFixture, SubStepsFollowTheGameSpeed) {
@@ -93,66 +97,66 @@ TEST_F(ClockFixture, SubStepsFollowTheGameSpeed) {
     };
     for (const Case c : {Case{-3, 240}, Case{1, 10}, Case{5, 1}}) {
         world.SetGameSpeed(c.index);
-        world.RunMinutes(1);
+        driver.RunMinutes(1);
         int ticks = 0;
-        while (world.RunTimerEnabled || world.SubStepTimerEnabled) {
-            if (world.SubStepTimerEnabled) {
-                world.SubStepTick();
+        while (driver.RunTimerEnabled() || driver.SubStepTimerEnabled()) {
+            if (driver.SubStepTimerEnabled()) {
+                driver.SubStepTick();
                 ++ticks;
             } else {
-                world.RunTimerTick();
+                driver.RunTimerTick();
             }
         }
         EXPECT_EQ(c.subSteps, ticks) << c.index;
     }
     world.SetGameSpeed(9);
     EXPECT_EQ(5, world.SpeedIndex);
-    EXPECT_EQ(2, world.RunTimerInterval());
+    EXPECT_EQ(2, driver.RunTimerInterval());
     world.SetGameSpeed(-7);
     EXPECT_EQ(-3, world.SpeedIndex);
-    EXPECT_EQ(250, world.SubStepTimerInterval());
+    EXPECT_EQ(250, driver.SubStepTimerInterval());
 }
 
 TEST_F(ClockFixture, SpeedDropsToNormalWithAnEnemyInSight) {
     world.SetGameSpeed(4);
-    world.RunHeadless(1);
+    driver.RunHeadless(1);
     EXPECT_EQ(4, world.SpeedIndex); // nothing in sight
     lion->Sighted.push_back(seydlitz);
-    world.RunHeadless(1);
+    driver.RunHeadless(1);
     EXPECT_EQ(1, world.SpeedIndex);
     world.SetGameSpeed(2);
-    world.RunHeadless(1);
+    driver.RunHeadless(1);
     EXPECT_EQ(2, world.SpeedIndex); // "Fast" is left alone
     lion->Sighted.clear();
     auto& neutral = *AddShipInDivision("Collier", 3);
     lion->Sighted.push_back(&neutral);
     world.SetGameSpeed(5);
-    world.RunHeadless(1);
+    driver.RunHeadless(1);
     EXPECT_EQ(5, world.SpeedIndex); // a neutral is no enemy
 }
 
 TEST_F(ClockFixture, TheAbsoluteLimitEndsTheGameOnceAtTwiceItsLength) {
     world.Length = 20;
     InSight(); // the fleets stay in contact: no quiet-sea end
-    world.RunHeadless(39);
+    driver.RunHeadless(39);
     EXPECT_FALSE(world.ScenarioFinished);
     // At minute 40 the sea is also empty of German ships: two ends, one announcement.
     seydlitz->Sunk = true;
-    world.RunHeadless(1);
+    driver.RunHeadless(1);
     EXPECT_TRUE(world.ScenarioFinished);
     EXPECT_EQ((std::vector<std::string>{
                   "Scenario absolute time limit is reached!\rThe scenario is over!"}),
               messages.Texts());
     messages.Clear();
-    EXPECT_EQ(0, world.RunHeadless(1));
+    EXPECT_EQ(0, driver.RunHeadless(1));
     EXPECT_EQ((std::vector<std::string>{"Scenario is finished!"}), messages.Texts());
 }
 
 TEST_F(ClockFixture, QuietSeaEndsTheGameAfterItsLength) {
     world.Length = 30;
-    world.RunHeadless(30); // quiet all along and the length reached, but only 30 quiet minutes
+    driver.RunHeadless(30); // quiet all along and the length reached, but only 30 quiet minutes
     EXPECT_FALSE(world.ScenarioFinished);
-    world.RunHeadless(100);
+    driver.RunHeadless(100);
     // The quiet count passes 30 at minute 31, long before the absolute limit at 60.
     EXPECT_EQ(31, world.TimeElapsed);
     EXPECT_EQ("No opposing ships are in sight of each other and scenario length is "
@@ -165,9 +169,9 @@ TEST_F(ClockFixture, ASideWithoutShipsEndsTheGameButInACampaignOnlyLater) {
     lion->Sighted.push_back(seydlitz);
     seydlitz->Sinking = 5;
     world.Campaign = true;
-    world.RunHeadless(50);
+    driver.RunHeadless(50);
     EXPECT_FALSE(world.ScenarioFinished); // half the length has not passed
-    world.RunHeadless(5);
+    driver.RunHeadless(5);
     EXPECT_EQ(51, world.TimeElapsed);
     EXPECT_EQ("Germany has no ships left at sea!\rThe scenario is over!", messages.Texts().at(0));
 
@@ -183,11 +187,11 @@ TEST_F(ClockFixture, AutosaveEveryHourOrNever) {
         return true;
     };
     lion->Sighted.push_back(seydlitz);
-    world.RunHeadless(130);
+    driver.RunHeadless(130);
     EXPECT_TRUE(saves.empty()); // autosave 0
     world.Preferences.AutosaveMinutes = 60;
     world.TimeElapsed = 0;
-    world.RunHeadless(130);
+    driver.RunHeadless(130);
     EXPECT_EQ((std::vector<std::string>{"Autosave.sav", "Autosave.sav"}), saves);
     EXPECT_EQ("Game autosaved", world.Log.FullLog().back().line);
     EXPECT_EQ(130, world.TimeElapsed); // the run went on after each save
@@ -225,7 +229,7 @@ TEST_F(ClockFixture, RemovingAShipClearsEveryReferenceToIt) {
 TEST_F(ClockFixture, FuelIsBurnedEveryFifthMinute) {
     combat::TDivision& d =
         AddDivision("Light cruisers", 0, 270, 20, 2, At(270, 30000), designs::TShipType::CL, 4000);
-    world.RunHeadless(10); // the fuel steps of minutes 0 and 5
+    driver.RunHeadless(10); // the fuel steps of minutes 0 and 5
     // 20 knots on the ordinary curve: 1,000 units an hour, 83 every fifth minute.
     for (const TFightingShip* s : d.Ships) {
         EXPECT_EQ(combat::kInitialEndurance - 2 * 83, s->CurrentEndurance) << s->Name;
@@ -292,7 +296,7 @@ TEST(MinutePhases, GatedStepsDrawInTheirPlaces) {
         auto random = std::make_unique<TRecordingRandom>(c.script);
         TRecordingRandom& recorded = *random;
         test.world.UseGenerator(std::move(random));
-        test.world.FinishMinute();
+        engine::RunEndOfMinute(test.world);
         EXPECT_EQ(c.bounds, recorded.bounds);
         for (const std::string& text : test.messages.Texts()) {
             EXPECT_EQ(std::string::npos, text.find("Error in")) << text;
@@ -302,7 +306,7 @@ TEST(MinutePhases, GatedStepsDrawInTheirPlaces) {
 
 TEST(GameWorld, ClearingStartsTheNextGameFromANewWorld) {
     tarnwake::testing::TTestWorld test;
-    engine::TGameWorld& world = test.world;
+    engine::TBattleState& world = test.world;
     test.AddDivision("Lion", 0, 90, 20, 2);
     world.Environment.Weather = 0;
     world.Environment.DayRange = 3000;
@@ -318,7 +322,7 @@ TEST(GameWorld, ClearingStartsTheNextGameFromANewWorld) {
     EXPECT_EQ(2, world.Environment.Weather);
     EXPECT_EQ(engine::TEnvironmentState().DayRange, world.Environment.DayRange);
     EXPECT_EQ(0.0, world.Clock);
-    EXPECT_EQ(engine::TGameWorld::kDefaultLength, world.Length);
+    EXPECT_EQ(engine::TBattleState::kDefaultLength, world.Length);
     EXPECT_FALSE(world.Campaign || world.ScenarioFinished);
     EXPECT_EQ(0, world.TimeElapsed);
     EXPECT_EQ(engine::kNormalSpeed, world.SpeedIndex);

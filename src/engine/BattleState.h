@@ -53,8 +53,6 @@ public:
     virtual ~IGameView() = default;
     // The end of every minute: the clock and elapsed-time texts changed.
     virtual void MinuteFinished() {}
-    // A run has ended (neither timer running): rebuild the order of battle and the reports.
-    virtual void RunEnded() {}
     // The scenario is over: show the results.
     virtual void ShowResults() {}
     // A contact report has reached the player and its marker shows; with `bringForward` the
@@ -162,12 +160,12 @@ struct TEnvironmentState {
 // Chance: the world owns the game's generator, through which every roll of the rules goes in
 // the order the rules give, and a second, cosmetic generator for what only shows (sounds,
 // wakes, smoke puffs, splashes, estimates in windows). Both are seeded when a game starts.
-class TGameWorld : public combat::IBattleContext {
+class TBattleState : public combat::IBattleContext {
 public:
-    TGameWorld(core::IMessages& messages, core::ISound& sound, core::TGameFolders folders);
-    ~TGameWorld() override;
-    TGameWorld(const TGameWorld&) = delete;
-    TGameWorld& operator=(const TGameWorld&) = delete;
+    TBattleState(core::IMessages& messages, core::ISound& sound, core::TGameFolders folders);
+    ~TBattleState() override;
+    TBattleState(const TBattleState&) = delete;
+    TBattleState& operator=(const TBattleState&) = delete;
 
     // ---- Services
     // Questions asked here are journaled (and answered from the journal in a replay).
@@ -295,9 +293,8 @@ public:
     };
     std::vector<TFireLine> FireLines;
 
-    // ---- Clock state
-    int MinutesToRun = 0;
-    bool MinuteReady = true;
+    // ---- The clock within the minute (the clock driver runs it)
+    // A pause asked for, or a break event of the minute: the run stops after this minute.
     bool PausePending = false;
     int SubStepsLeft = 0;
     int TorpedoCheckPeriod = 1;
@@ -317,38 +314,17 @@ public:
     bool RescueYesToAll = false;
     bool RescueNoToAll = false;
 
-    bool RunTimerEnabled = false;
-    bool SubStepTimerEnabled = false;
-    int RunTimerInterval() const { return GameSpeed(SpeedIndex).RunTimerMs; }
-    int SubStepTimerInterval() const { return GameSpeed(SpeedIndex).SubStepTimerMs; }
-
     // Saves the game to the autosave file; answers whether it did. Until a saver is
     // installed, autosave does nothing (and says nothing).
     std::function<bool(const std::filesystem::path&)> AutosaveHook;
 
     // ---- The minute
-    // Starts or continues a run of `count` minutes ("Turn" 1, "Run 5 minutes" 5,
-    // "Run" kRunUntilStopped).
-    static constexpr int kRunUntilStopped = 1111111115;
-    void RunMinutes(int count);
-    void RequestPause();
     // The player's choice of speed is journaled: replays follow it.
     void SetGameSpeed(int index);
     // A change of speed the rules make (the cap to "Normal" in action).
     void ApplyGameSpeed(int index);
-    void RunTimerTick();
-    void SubStepTick();
-    void StartMinute();
-    void FinishMinute();
     void EndScenario(const std::string& message);
 
-    // Runs the clock without timers until the run ends; answers the minutes completed.
-    int RunHeadless(int minutes);
-    // Runs `minutes` whole minutes without timers, or until the game ends: a break event only
-    // pauses the desktop program, so the run goes straight on. `afterMinute` is called at the
-    // end of every minute. Answers the minutes completed. The headless runner, the replays'
-    // recordings and the tests all run a game this way.
-    int RunWholeMinutes(int minutes, const std::function<void()>& afterMinute = {});
     // Where the clock stands between two ticks: the minute and the sub-steps it has left.
     TJournalPoint Now() const { return {TimeElapsed, SubStepsLeft}; }
 
@@ -379,7 +355,7 @@ private:
     // them back from the journal in the order they were given.
     class TJournaledMessages : public core::IMessages {
     public:
-        TJournaledMessages(core::IMessages& shown, TGameWorld& world)
+        TJournaledMessages(core::IMessages& shown, TBattleState& world)
             : shown_(shown), world_(world) {}
         void ShowMessage(core::TMessageKind kind, const std::string& text) override;
         core::TButton Ask(const std::string& text, core::TButtons buttons,
@@ -389,7 +365,7 @@ private:
 
     private:
         core::IMessages& shown_;
-        TGameWorld& world_;
+        TBattleState& world_;
     };
 
     template <typename T> T& Join(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item);

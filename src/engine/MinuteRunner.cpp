@@ -1,7 +1,8 @@
-#include "engine/MinutePhases.h"
+#include "engine/MinuteRunner.h"
 
 #include "core/Messages.h"
 #include "core/Random.h"
+#include "engine/BattleState.h"
 #include "engine/CampaignEvents.h"
 #include "engine/ComputerDecisions.h"
 #include "engine/ComputerOpponent.h"
@@ -10,8 +11,8 @@
 #include "engine/DivisionUpkeep.h"
 #include "engine/EndOfScenario.h"
 #include "engine/FirePhase.h"
-#include "engine/GameWorld.h"
 #include "engine/MinuteBookkeeping.h"
+#include "engine/Movement.h"
 #include "engine/Objectives.h"
 #include "engine/PhaseProfile.h"
 #include "engine/Rescue.h"
@@ -27,16 +28,16 @@ namespace tarnwake::engine {
 
 namespace {
 
-bool Always(TGameWorld&, bool) {
+bool Always(TBattleState&, bool) {
     return true;
 }
 
-bool EveryTenthMinute(TGameWorld& world, bool) {
+bool EveryTenthMinute(TBattleState& world, bool) {
     return world.TimeElapsed % 10 == 0;
 }
 
 // Settled weather (clear, cloudy, overcast) changes only every other time it is looked at.
-bool WeatherDue(TGameWorld& world, bool previousDue) {
+bool WeatherDue(TBattleState& world, bool previousDue) {
     if (!EveryTenthMinute(world, previousDue)) {
         return false;
     }
@@ -45,42 +46,64 @@ bool WeatherDue(TGameWorld& world, bool previousDue) {
     return !settled || world.Random().Random(100) < 50;
 }
 
-bool RearAdmiralsMode(TGameWorld& world, bool) {
+bool RearAdmiralsMode(TBattleState& world, bool) {
     return world.Preferences.RealismSetting == kRealismRearAdmiral;
 }
 
-bool OneInTen(TGameWorld& world, bool) {
+bool OneInTen(TBattleState& world, bool) {
     return world.Random().Random(10) == 1;
 }
 
-bool OneInFifty(TGameWorld& world, bool) {
+bool OneInFifty(TBattleState& world, bool) {
     return world.Random().Random(50) == 1;
 }
 
-bool FortyPercentAfterPrevious(TGameWorld& world, bool previousDue) {
+bool FortyPercentAfterPrevious(TBattleState& world, bool previousDue) {
     return previousDue && world.Random().Random(100) < 40;
 }
 
 // Submarines meet submarines only in campaigns: in the first minute, then now and again.
-bool CampaignSubmarineDue(TGameWorld& world, bool) {
+bool CampaignSubmarineDue(TBattleState& world, bool) {
     return world.Campaign && (world.Random().Random(10) == 1 || world.TimeElapsed == 1);
 }
 
-bool AutosaveDue(TGameWorld& world, bool) {
+bool AutosaveDue(TBattleState& world, bool) {
     const int every = world.Preferences.AutosaveMinutes;
     return every != 0 && world.TimeElapsed % every == 0;
 }
 
-void ForceCombatCheck(TGameWorld& world) {
+// Torpedoes run only at "Fast" and slower: at the faster speeds the speed cap holds the game
+// back while any is in the water.
+bool TorpedoesMoveAtThisSpeed(TBattleState& world, bool) {
+    return world.SpeedIndex <= kFastSpeed;
+}
+
+// At the fast speeds markers, wakes and tracks are brought up to date only on some sub-steps;
+// ships steer on every P-th sub-step.
+void MoveShips(TBattleState& world) {
+    const int left = world.SubStepsLeft;
+    const bool fullStep =
+        world.SpeedIndex <= kNormalSpeed || left % (world.SpeedIndex - 1) == 0 || left == 1;
+    const bool steering = left % GameSpeed(world.SpeedIndex).P == 0;
+    MoveAllShips(world, fullStep, steering);
+}
+
+// Below "Fast" torpedoes look for ships only every few sub-steps.
+void RunTorpedoes(TBattleState& world) {
+    const bool check =
+        world.SpeedIndex > kNormalSpeed || world.SubStepsLeft % world.TorpedoCheckPeriod == 0;
+    MoveTorpedoes(world, check);
+}
+
+void ForceCombatCheck(TBattleState& world) {
     world.Opponent().CheckSubordinateForceInCombat(world);
 }
 
-void CautiousForceCheck(TGameWorld& world) {
+void CautiousForceCheck(TBattleState& world) {
     world.Opponent().CheckCautiousAIFeelingGood(world);
 }
 
 constexpr TPhase kStartPhases[] = {
-    {"BeginMinute", Always, BeginMinute},
     {"SpeedCap", Always, ApplySpeedCap},
     {"CheckOutOfSightOfFlagship", RearAdmiralsMode, CheckOutOfSightOfFlagship},
     {"AIDivisionsDecide", Always, AIDivisionsDecide},
@@ -88,6 +111,12 @@ constexpr TPhase kStartPhases[] = {
     {"CheckForceWithdrawal", Always, CheckForceWithdrawal},
     {"RememberCourses", Always, RememberCourses},
     {"StartMotion", Always, StartMotion},
+};
+
+constexpr TPhase kSubStepPhases[] = {
+    {"MoveAllShips", Always, MoveShips},
+    {"DriftSmokeFloats", Always, DriftSmokeFloats},
+    {"MoveTorpedoes", TorpedoesMoveAtThisSpeed, RunTorpedoes},
 };
 
 constexpr TPhase kFinishPhases[] = {
@@ -118,14 +147,12 @@ constexpr TPhase kFinishPhases[] = {
     {"WriteGunneryLog", Always, WriteGunneryLog},
     {"WriteTorpedoLog", Always, WriteTorpedoLog},
     {"OfferRescue", Always, OfferRescue},
-    {"RunEnded", Always, NotifyRunEnded},
     {"AdvanceClock", Always, AdvanceClock},
     {"Autosave", AutosaveDue, Autosave},
-    {"StopIfPausePending", Always, StopIfPausePending},
     {"EndOfScenarioChecks", Always, EndOfScenarioChecks},
 };
 
-void RunPhases(TGameWorld& world, std::span<const TPhase> phases) {
+void RunPhases(TBattleState& world, std::span<const TPhase> phases) {
     bool previousDue = true;
     for (const TPhase& phase : phases) {
         bool due = false;
@@ -141,11 +168,15 @@ void RunPhases(TGameWorld& world, std::span<const TPhase> phases) {
 
 } // namespace
 
-void RunStartOfMinute(TGameWorld& world) {
+void RunStartOfMinute(TBattleState& world) {
     RunPhases(world, kStartPhases);
 }
 
-void RunEndOfMinute(TGameWorld& world) {
+void RunSubStep(TBattleState& world) {
+    RunPhases(world, kSubStepPhases);
+}
+
+void RunEndOfMinute(TBattleState& world) {
     RunPhases(world, kFinishPhases);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/GameWorld.h"
+#include "engine/BattleState.h"
 
 #include "campaign/Minefield.h"
 #include "campaign/SearchArea.h"
@@ -9,7 +9,7 @@
 #include "engine/EndOfScenario.h"
 #include "engine/Minefields.h"
 #include "engine/MinuteBookkeeping.h"
-#include "engine/MinutePhases.h"
+#include "engine/MinuteRunner.h"
 #include "engine/Movement.h"
 #include "engine/PhaseProfile.h"
 #include "engine/Sighting.h"
@@ -81,12 +81,13 @@ std::optional<core::TButton> ButtonFromWord(const std::string& word) {
 
 // ---- Questions ------------------------------------------------------------------------------
 
-void TGameWorld::TJournaledMessages::ShowMessage(core::TMessageKind kind, const std::string& text) {
+void TBattleState::TJournaledMessages::ShowMessage(core::TMessageKind kind,
+                                                   const std::string& text) {
     shown_.ShowMessage(kind, text);
 }
 
-core::TButton TGameWorld::TJournaledMessages::Ask(const std::string& text, core::TButtons buttons,
-                                                  core::TButton preferred) {
+core::TButton TBattleState::TJournaledMessages::Ask(const std::string& text, core::TButtons buttons,
+                                                    core::TButton preferred) {
     TOrderJournal& journal = world_.Journal;
     if (journal.PlayingBack()) {
         // The recorded game's answer, when it was asked the same question at this point.
@@ -104,8 +105,8 @@ core::TButton TGameWorld::TJournaledMessages::Ask(const std::string& text, core:
 }
 
 std::optional<std::string>
-TGameWorld::TJournaledMessages::InputBox(const std::string& caption, const std::string& prompt,
-                                         const std::string& defaultValue) {
+TBattleState::TJournaledMessages::InputBox(const std::string& caption, const std::string& prompt,
+                                           const std::string& defaultValue) {
     TOrderJournal& journal = world_.Journal;
     if (journal.PlayingBack()) {
         const auto word = journal.TakeAnswer();
@@ -126,7 +127,8 @@ TGameWorld::TJournaledMessages::InputBox(const std::string& caption, const std::
 
 // ---- The world ------------------------------------------------------------------------------
 
-TGameWorld::TGameWorld(core::IMessages& messages, core::ISound& sound, core::TGameFolders folders)
+TBattleState::TBattleState(core::IMessages& messages, core::ISound& sound,
+                           core::TGameFolders folders)
     : shownMessages_(messages), answers_(messages, *this), sound_(sound),
       random_(std::make_unique<core::TRandomGenerator>(0)),
       opponent_(std::make_unique<THoldingOpponent>()), folders_(std::move(folders)) {
@@ -136,44 +138,44 @@ TGameWorld::TGameWorld(core::IMessages& messages, core::ISound& sound, core::TGa
     InstallMinefieldRules(*this);
 }
 
-TGameWorld::~TGameWorld() = default;
+TBattleState::~TBattleState() = default;
 
-void TGameWorld::Seed(std::uint64_t seed) {
+void TBattleState::Seed(std::uint64_t seed) {
     seed_ = seed;
     random_->Seed(seed);
     cosmetic_.Seed(seed ^ kCosmeticStream);
 }
 
-void TGameWorld::UseGenerator(std::unique_ptr<core::TRandomGenerator> generator) {
+void TBattleState::UseGenerator(std::unique_ptr<core::TRandomGenerator> generator) {
     if (generator) {
         random_ = std::move(generator);
     }
 }
 
-void TGameWorld::InstallOpponent(std::unique_ptr<IComputerOpponent> opponent) {
+void TBattleState::InstallOpponent(std::unique_ptr<IComputerOpponent> opponent) {
     opponent_ = opponent ? std::move(opponent) : std::make_unique<THoldingOpponent>();
 }
 
-int TGameWorld::ScenarioYear() const {
+int TBattleState::ScenarioYear() const {
     return core::DecodeDateTime(Clock).year;
 }
 
 // ---- Ownership ------------------------------------------------------------------------------
 
 template <typename T>
-T& TGameWorld::Join(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item) {
+T& TBattleState::Join(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item) {
     item->Id = decltype(item->Id)(nextId_++);
     list.push_back(std::move(item));
     return *list.back();
 }
 
-TFightingShip& TGameWorld::AddShip(std::unique_ptr<TFightingShip> ship) {
+TFightingShip& TBattleState::AddShip(std::unique_ptr<TFightingShip> ship) {
     TFightingShip& joined = Join(Ships, std::move(ship));
     joined.Marker->SetRef({map::TMarkerKind::Ship, joined.Id.Value});
     return joined;
 }
 
-TDivision& TGameWorld::AddDivision(std::unique_ptr<TDivision> division) {
+TDivision& TBattleState::AddDivision(std::unique_ptr<TDivision> division) {
     TDivision& joined = Join(Divisions, std::move(division));
     if (joined.FlagMarker) {
         joined.FlagMarker->SetRef({map::TMarkerKind::Division, joined.Id.Value});
@@ -181,35 +183,35 @@ TDivision& TGameWorld::AddDivision(std::unique_ptr<TDivision> division) {
     return joined;
 }
 
-TForce& TGameWorld::AddForce(std::unique_ptr<TForce> force) {
+TForce& TBattleState::AddForce(std::unique_ptr<TForce> force) {
     return Join(Forces, std::move(force));
 }
 
-TObjectiveCondition& TGameWorld::AddObjective(std::unique_ptr<TObjectiveCondition> objective) {
+TObjectiveCondition& TBattleState::AddObjective(std::unique_ptr<TObjectiveCondition> objective) {
     TObjectiveCondition& joined = Join(Objectives, std::move(objective));
     joined.Marker->SetRef({map::TMarkerKind::Objective, joined.Id.Value});
     return joined;
 }
 
-campaign::TMinefield& TGameWorld::AddMinefield(std::unique_ptr<campaign::TMinefield> field) {
+campaign::TMinefield& TBattleState::AddMinefield(std::unique_ptr<campaign::TMinefield> field) {
     campaign::TMinefield& joined = Join(Minefields, std::move(field));
     joined.Marker->SetRef({map::TMarkerKind::Minefield, joined.Id.Value});
     return joined;
 }
 
-campaign::TSearchArea& TGameWorld::AddSearchArea(std::unique_ptr<campaign::TSearchArea> area) {
+campaign::TSearchArea& TBattleState::AddSearchArea(std::unique_ptr<campaign::TSearchArea> area) {
     campaign::TSearchArea& joined = Join(SearchAreas, std::move(area));
     joined.Marker->SetRef({map::TMarkerKind::SearchArea, joined.Id.Value});
     return joined;
 }
 
-TSmokeFloat& TGameWorld::AddSmokeFloat(std::unique_ptr<TSmokeFloat> smoke) {
+TSmokeFloat& TBattleState::AddSmokeFloat(std::unique_ptr<TSmokeFloat> smoke) {
     TSmokeFloat& joined = Join(SmokeFloats, std::move(smoke));
     joined.Marker->SetRef({map::TMarkerKind::SmokeFloat, joined.Id.Value});
     return joined;
 }
 
-TReport& TGameWorld::AddReport(std::unique_ptr<TReport> report, bool forPlayer) {
+TReport& TBattleState::AddReport(std::unique_ptr<TReport> report, bool forPlayer) {
     auto& list = forPlayer ? PlayerReports : ComputerReports;
     if (!forPlayer) {
         ++ComputerReportsVersion;
@@ -220,46 +222,47 @@ TReport& TGameWorld::AddReport(std::unique_ptr<TReport> report, bool forPlayer) 
     return *list.front();
 }
 
-void TGameWorld::AddSubmarine(std::unique_ptr<campaign::TSubmarine> submarine) {
+void TBattleState::AddSubmarine(std::unique_ptr<campaign::TSubmarine> submarine) {
     Submarines.push_back(std::move(submarine));
 }
 
-TTorpedo& TGameWorld::AddTorpedo(std::unique_ptr<TTorpedo> torpedo) {
+TTorpedo& TBattleState::AddTorpedo(std::unique_ptr<TTorpedo> torpedo) {
     TTorpedo& joined = Join(Torpedoes, std::move(torpedo));
     joined.Marker->SetRef({map::TMarkerKind::Torpedo, joined.Id.Value});
     return joined;
 }
 
-TFightingShip* TGameWorld::FindShip(combat::TShipId id) const {
+TFightingShip* TBattleState::FindShip(combat::TShipId id) const {
     return FindById(Ships, id);
 }
 
-TFightingShip* TGameWorld::FindSunkShip(combat::TShipId id) const {
+TFightingShip* TBattleState::FindSunkShip(combat::TShipId id) const {
     return FindById(SunkShips, id);
 }
 
-TDivision* TGameWorld::FindDivision(combat::TDivisionId id) const {
+TDivision* TBattleState::FindDivision(combat::TDivisionId id) const {
     return FindById(Divisions, id);
 }
 
-TForce* TGameWorld::FindForce(combat::TForceId id) const {
+TForce* TBattleState::FindForce(combat::TForceId id) const {
     return FindById(Forces, id);
 }
 
-TObjectiveCondition* TGameWorld::FindObjective(TObjectiveId id) const {
+TObjectiveCondition* TBattleState::FindObjective(TObjectiveId id) const {
     return FindById(Objectives, id);
 }
 
-TReport* TGameWorld::FindReport(TReportId id) const {
+TReport* TBattleState::FindReport(TReportId id) const {
     TReport* report = FindById(PlayerReports, id);
     return report != nullptr ? report : FindById(ComputerReports, id);
 }
 
-campaign::TMinefield* TGameWorld::FindMinefield(core::TEntityId<campaign::TMinefieldTag> id) const {
+campaign::TMinefield*
+TBattleState::FindMinefield(core::TEntityId<campaign::TMinefieldTag> id) const {
     return FindById(Minefields, id);
 }
 
-TDivision* TGameWorld::DivisionOfShip(const TFightingShip* ship) const {
+TDivision* TBattleState::DivisionOfShip(const TFightingShip* ship) const {
     for (const auto& division : Divisions) {
         if (std::find(division->Ships.begin(), division->Ships.end(), ship) !=
             division->Ships.end()) {
@@ -269,7 +272,7 @@ TDivision* TGameWorld::DivisionOfShip(const TFightingShip* ship) const {
     return nullptr;
 }
 
-void TGameWorld::RetireShip(TFightingShip* ship) {
+void TBattleState::RetireShip(TFightingShip* ship) {
     const auto owned =
         std::find_if(Ships.begin(), Ships.end(), [ship](const auto& s) { return s.get() == ship; });
     if (ship == nullptr || owned == Ships.end()) {
@@ -321,7 +324,7 @@ void TGameWorld::RetireShip(TFightingShip* ship) {
     Ships.erase(owned);
 }
 
-void TGameWorld::RemoveDivision(TDivision* division) {
+void TBattleState::RemoveDivision(TDivision* division) {
     if (division == nullptr) {
         return;
     }
@@ -345,7 +348,7 @@ void TGameWorld::RemoveDivision(TDivision* division) {
     EraseOwned(Divisions, division);
 }
 
-void TGameWorld::RemoveForce(TForce* force) {
+void TBattleState::RemoveForce(TForce* force) {
     if (force == nullptr) {
         return;
     }
@@ -367,15 +370,15 @@ void TGameWorld::RemoveForce(TForce* force) {
     EraseOwned(Forces, force);
 }
 
-void TGameWorld::RemoveSmokeFloat(TSmokeFloat* smoke) {
+void TBattleState::RemoveSmokeFloat(TSmokeFloat* smoke) {
     EraseOwned(SmokeFloats, smoke);
 }
 
-void TGameWorld::RemoveTorpedo(TTorpedo* torpedo) {
+void TBattleState::RemoveTorpedo(TTorpedo* torpedo) {
     EraseOwned(Torpedoes, torpedo);
 }
 
-void TGameWorld::Clear() {
+void TBattleState::Clear() {
     // References first, owners last: forces and divisions point at ships, and the chart's
     // layers hold the markers the things own.
     Log.Clear();
@@ -408,8 +411,6 @@ void TGameWorld::Clear() {
     Length = kDefaultLength;
     PlayerSide = core::sideFirst;
     Campaign = false;
-    MinutesToRun = 0;
-    MinuteReady = true;
     PausePending = false;
     SubStepsLeft = 0;
     DecideForAll = false;
@@ -421,8 +422,6 @@ void TGameWorld::Clear() {
     AllHome = {};
     RescueYesToAll = false;
     RescueNoToAll = false;
-    RunTimerEnabled = false;
-    SubStepTimerEnabled = false;
     SpeedIndex = kNormalSpeed;
     ApplyGameSpeed(kNormalSpeed);
     opponent_ = std::make_unique<THoldingOpponent>();
@@ -432,11 +431,11 @@ void TGameWorld::Clear() {
 
 // ---- What the rules ask ---------------------------------------------------------------------
 
-const designs::TNation& TGameWorld::NationOf(const TFightingShip& ship) const {
+const designs::TNation& TBattleState::NationOf(const TFightingShip& ship) const {
     return Nations.At(ship.Nation);
 }
 
-std::vector<TDivision*> TGameWorld::AllDivisions() const {
+std::vector<TDivision*> TBattleState::AllDivisions() const {
     std::vector<TDivision*> all;
     all.reserve(Divisions.size());
     for (const auto& d : Divisions) {
@@ -445,23 +444,23 @@ std::vector<TDivision*> TGameWorld::AllDivisions() const {
     return all;
 }
 
-int TGameWorld::VisibilityRange(const TFightingShip& ship, bool weatherJitter) {
+int TBattleState::VisibilityRange(const TFightingShip& ship, bool weatherJitter) {
     return engine::VisibilityRange(*this, ship, weatherJitter);
 }
 
-bool TGameWorld::NearestBase(const TFightingShip&, map::TGeoPos&, std::string&) {
+bool TBattleState::NearestBase(const TFightingShip&, map::TGeoPos&, std::string&) {
     return false;
 }
 
-bool TGameWorld::WaypointArrivalAllowed(const TDivision& division) {
+bool TBattleState::WaypointArrivalAllowed(const TDivision& division) {
     return opponent_->WaypointArrivalAllowed(*this, division);
 }
 
-bool TGameWorld::PlayerMaySee(const TFightingShip& ship) const {
+bool TBattleState::PlayerMaySee(const TFightingShip& ship) const {
     return PlayerSide == core::sideWatching || ship.Side == PlayerSide;
 }
 
-int TGameWorld::ShipsAtSea(int side) const {
+int TBattleState::ShipsAtSea(int side) const {
     int count = 0;
     for (const auto& d : Divisions) {
         if (d->Side != side || d->Side == core::sideNeutral) {
@@ -474,27 +473,9 @@ int TGameWorld::ShipsAtSea(int side) const {
     return count;
 }
 
-// ---- Running the clock ----------------------------------------------------------------------
+// ---- The speed and the end ----------------------------------------------------------------
 
-void TGameWorld::RunMinutes(int count) {
-    if (ScenarioFinished) {
-        Messages().Inform("Scenario is finished!");
-        return;
-    }
-    ApplySpeedCap(*this);
-    MinuteReady = true;
-    PausePending = false;
-    MinutesToRun = count;
-    RunTimerEnabled = true;
-}
-
-void TGameWorld::RequestPause() {
-    if (RunTimerEnabled) {
-        PausePending = true;
-    }
-}
-
-void TGameWorld::SetGameSpeed(int index) {
+void TBattleState::SetGameSpeed(int index) {
     const int clamped = std::clamp(index, kSlowestSpeed, kFastestSpeed);
     if (clamped != SpeedIndex) {
         Journal.Record(Now(), "speed " + std::to_string(clamped));
@@ -502,7 +483,7 @@ void TGameWorld::SetGameSpeed(int index) {
     ApplyGameSpeed(clamped);
 }
 
-void TGameWorld::ApplyGameSpeed(int index) {
+void TBattleState::ApplyGameSpeed(int index) {
     const int before = GameSpeed(SpeedIndex).SubStepsPerMinute();
     SpeedIndex = std::clamp(index, kSlowestSpeed, kFastestSpeed);
     const TGameSpeed& speed = GameSpeed(SpeedIndex);
@@ -516,85 +497,15 @@ void TGameWorld::ApplyGameSpeed(int index) {
     }
 }
 
-void TGameWorld::RunTimerTick() {
-    if (MinutesToRun > 0 && MinuteReady) {
-        StartMinute();
-    }
-    if (MinutesToRun == 0) {
-        RunTimerEnabled = false;
-    }
-    if (PausePending) {
-        MinutesToRun = 0;
-        RunTimerEnabled = false;
-    }
-}
-
-void TGameWorld::StartMinute() {
-    RunStartOfMinute(*this);
-}
-
-void TGameWorld::SubStepTick() {
-    // At the fast speeds markers, wakes and tracks are redrawn only on some sub-steps; ships
-    // steer on every P-th sub-step.
-    const bool fullStep =
-        SpeedIndex <= kNormalSpeed || (SubStepsLeft % (SpeedIndex - 1) == 0) || SubStepsLeft == 1;
-    const bool steering = SubStepsLeft % GameSpeed(SpeedIndex).P == 0;
-    TPhaseProfile::Time(Profile, "MoveAllShips", [&] { MoveAllShips(*this, fullStep, steering); });
-    if (SpeedIndex <= kFastSpeed) {
-        const bool check = SpeedIndex > kNormalSpeed || SubStepsLeft % TorpedoCheckPeriod == 0;
-        TPhaseProfile::Time(Profile, "MoveTorpedoes", [&] {
-            core::RunGuarded(Messages(), "MoveTorpedoes", "", [&] { MoveTorpedoes(*this, check); });
-        });
-    }
-    --SubStepsLeft;
-    if (SubStepsLeft <= 0) {
-        SubStepTimerEnabled = false;
-        FinishMinute();
-        SubStepsLeft = 0;
-    }
-}
-
-void TGameWorld::FinishMinute() {
-    RunEndOfMinute(*this);
-}
-
-void TGameWorld::EndScenario(const std::string& message) {
+void TBattleState::EndScenario(const std::string& message) {
     engine::EndScenario(*this, message);
 }
 
-int TGameWorld::RunHeadless(int minutes) {
-    const int start = TimeElapsed;
-    RunMinutes(minutes);
-    // The desktop program's two timers, as one loop: a sub-step whenever a minute is in
-    // motion, otherwise a run-timer event. Nothing waits.
-    while (RunTimerEnabled || SubStepTimerEnabled) {
-        if (SubStepTimerEnabled) {
-            SubStepTick();
-        } else {
-            RunTimerTick();
-        }
-    }
-    return TimeElapsed - start;
-}
-
-int TGameWorld::RunWholeMinutes(int minutes, const std::function<void()>& afterMinute) {
-    const int start = TimeElapsed;
-    while (TimeElapsed - start < minutes && !ScenarioFinished) {
-        if (RunHeadless(1) == 0) {
-            break;
-        }
-        if (afterMinute) {
-            afterMinute();
-        }
-    }
-    return TimeElapsed - start;
-}
-
-std::string TGameWorld::ClockText() const {
+std::string TBattleState::ClockText() const {
     return core::FormatDateTime(Clock);
 }
 
-std::string TGameWorld::ElapsedText() const {
+std::string TBattleState::ElapsedText() const {
     return "Time elapsed " + std::to_string(TimeElapsed) + " (" + std::to_string(Length) + ")";
 }
 
