@@ -13,6 +13,10 @@ void CheckSubmarines(TBattleState&) {}
 
 void SubmarineChecks(TBattleState&) {}
 
+void CheckSightingAreas(TBattleState&, combat::TDivision&) {}
+
+void CheckPortArrival(TBattleState&, combat::TDivision&) {}
+
 void ReaffirmBombardmentMission(TBattleState&, TObjectiveCondition&) {}
 
 void LaunchAirAttack(TBattleState&, combat::TFightingShip&, const TObjectiveCondition&) {}

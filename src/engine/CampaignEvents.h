@@ -1,25 +1,28 @@
 #pragma once
 
 namespace tarnwake::combat {
+class TDivision;
 class TFightingShip;
-}
+} // namespace tarnwake::combat
 
 namespace tarnwake::engine {
 
 class TBattleState;
 class TObjectiveCondition;
 
-// The events of a campaign's wider sea: aircraft sightings, submarine attacks, and
-// submarines meeting submarines.
+// The campaign's steps of the minute, named where the minute takes them. A battle has no
+// aircraft, submarines, search areas, bombardments or ports, and these steps change nothing
+// of it.
 void AircraftSightings(TBattleState& world);
 void CheckSubmarines(TBattleState& world);
 void SubmarineChecks(TBattleState& world);
-// Whether aircraft take part in this scenario: it has air patrol sectors.
-bool AircraftPossible(const TBattleState& world);
-// A force sent to bombard a target ashore is kept to its mission.
+void CheckSightingAreas(TBattleState& world, combat::TDivision& division);
+void CheckPortArrival(TBattleState& world, combat::TDivision& division);
 void ReaffirmBombardmentMission(TBattleState& world, TObjectiveCondition& objective);
-// A seaplane carrier that has reached its objective flies off its aircraft against the coast.
 void LaunchAirAttack(TBattleState& world, combat::TFightingShip& carrier,
                      const TObjectiveCondition& objective);
+
+// Whether aircraft take part in this scenario: it has air patrol sectors.
+bool AircraftPossible(const TBattleState& world);
 
 } // namespace tarnwake::engine

@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
+#include "engine/CampaignEvents.h"
 #include "engine/ContactReports.h"
 #include "engine/Detach.h"
 #include "engine/FirePhase.h"
@@ -214,43 +215,103 @@ void CombatAndHomeBookkeeping(TBattleState& world, TDivision& division) {
     }
 }
 
-void DivisionMinute(TBattleState& world, TDivision& division, bool fuelMinute) {
-    RefreshObjectiveState(world, division);
-    CheckLead(world, division);
-    if (ContinueRescue(world, division)) {
+// A ship at sea rejoins her division when she comes close again, and every fifth minute the
+// division burns its fuel; a coastal battery does neither.
+void RejoinAndBurnFuel(TBattleState& world, TDivision& division, bool fuelMinute) {
+    const TFightingShip* flag = division.Flagship();
+    if (flag == nullptr || flag->IsLandTarget()) {
         return;
     }
-    CheckDetach(world, division);
-    if (const TFightingShip* flag = division.Flagship(); flag != nullptr && !flag->IsLandTarget()) {
-        CheckReattach(world, division);
-        if (fuelMinute) {
-            division.ComputeFuelExpenditure();
-            division.CheckFuelSituation(world);
-        }
+    CheckReattach(world, division);
+    if (fuelMinute) {
+        division.ComputeFuelExpenditure();
+        division.CheckFuelSituation(world);
     }
-    RegainContact(world, division);
-    LoseContactWithFormation(world, division);
-    CheckCoreFollowers(world, division);
-    if (!division.HasShips()) {
-        world.RemoveDivision(&division);
-        return;
-    }
-    SendPositionReport(world, division);
-    CheckSightingAreas(world, division);
+}
+
+// Now and again the division tells the computer exactly where its main enemy is.
+void ReportMainEnemy(TBattleState& world, TDivision& division) {
     if (world.Random().Random(10) == 1) {
         TFightingShip& flag = *division.Flagship();
         if (TFightingShip* enemy = GetMainEnemy(world, flag); enemy != nullptr) {
             CreateReportExactForAI(world, *enemy, flag);
         }
     }
-    CombatAndHomeBookkeeping(world, division);
-    UpdateBattleSmoke(world, division);
-    SmokeDecision(world, division, division.MakeSmoke);
+}
+
+void CountDownHoldFire(TBattleState&, TDivision& division) {
     if (division.HoldFireMinutes > 0 && division.HoldFireMinutes != combat::kHoldFireIndefinitely) {
         --division.HoldFireMinutes;
     }
+}
+
+void KeepSmokeOrder(TBattleState& world, TDivision& division) {
+    SmokeDecision(world, division, division.MakeSmoke);
+}
+
+void EndCombatMinute(TBattleState&, TDivision& division) {
     division.InCombat = false;
-    CheckPortArrival(world, division);
+}
+
+// One step of a division's minute. A step that answers false ends the division's minute there:
+// it is busy picking up survivors, or it has no ships left and is gone.
+struct TDivisionPhase {
+    const char* Name;
+    bool (*Run)(TBattleState& world, TDivision& division, bool fuelMinute);
+};
+
+// A step that always lets the minute go on.
+template <void (*Step)(TBattleState&, TDivision&)>
+bool Then(TBattleState& world, TDivision& division, bool) {
+    Step(world, division);
+    return true;
+}
+
+bool NotRescuing(TBattleState& world, TDivision& division, bool) {
+    return !ContinueRescue(world, division);
+}
+
+bool RejoinAndFuel(TBattleState& world, TDivision& division, bool fuelMinute) {
+    RejoinAndBurnFuel(world, division, fuelMinute);
+    return true;
+}
+
+bool StillHasShips(TBattleState& world, TDivision& division, bool) {
+    if (division.HasShips()) {
+        return true;
+    }
+    world.RemoveDivision(&division);
+    return false;
+}
+
+constexpr TDivisionPhase kDivisionPhases[] = {
+    {"RefreshObjectiveState", Then<RefreshObjectiveState>},
+    {"CheckLead", Then<CheckLead>},
+    {"ContinueRescue", NotRescuing},
+    {"CheckDetach", Then<CheckDetach>},
+    {"CheckReattach", RejoinAndFuel},
+    {"RegainContact", Then<RegainContact>},
+    {"LoseContactWithFormation", Then<LoseContactWithFormation>},
+    {"CheckCoreFollowers", Then<CheckCoreFollowers>},
+    {"RemoveIfEmpty", StillHasShips},
+    {"SendPositionReport", Then<SendPositionReport>},
+    {"CheckSightingAreas", Then<CheckSightingAreas>},
+    {"ReportMainEnemy", Then<ReportMainEnemy>},
+    {"CombatAndHomeBookkeeping", Then<CombatAndHomeBookkeeping>},
+    {"UpdateBattleSmoke", Then<UpdateBattleSmoke>},
+    {"SmokeDecision", Then<KeepSmokeOrder>},
+    {"CountDownHoldFire", Then<CountDownHoldFire>},
+    {"EndCombatMinute", Then<EndCombatMinute>},
+    {"CheckPortArrival", Then<CheckPortArrival>},
+};
+
+// A failure in any step ends the division's minute, reported once for the division.
+void DivisionMinute(TBattleState& world, TDivision& division, bool fuelMinute) {
+    for (const TDivisionPhase& phase : kDivisionPhases) {
+        if (!phase.Run(world, division, fuelMinute)) {
+            return;
+        }
+    }
 }
 
 } // namespace

@@ -22,6 +22,4 @@ bool IsProtected(const TBattleState& world, const combat::TFightingShip& ship) {
     return false;
 }
 
-void CheckPortArrival(TBattleState&, combat::TDivision&) {}
-
 } // namespace tarnwake::engine

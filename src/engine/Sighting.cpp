@@ -996,8 +996,6 @@ void UpdateBattleSmoke(TBattleState& world, TDivision& division) {
     division.BattleSmokeLevel = n > 2 * wind + 18 ? 2 : n > wind + 10 ? 1 : 0;
 }
 
-void CheckSightingAreas(TBattleState&, TDivision&) {}
-
 void OfferImportantEnemy(TBattleState& world, int side, const TFightingShip& enemy) {
     if (!core::IsOpponent(side)) {
         return;

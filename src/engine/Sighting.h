@@ -37,8 +37,6 @@ int SmokeInterference(TBattleState& world, const combat::TFightingShip& firer,
 // Once a minute per division: the smoke the division has made builds up or clears, and the
 // battle smoke around it follows. The one writer of the division's battle-smoke level.
 void UpdateBattleSmoke(TBattleState& world, combat::TDivision& division);
-// Once a minute per division: the other side's search areas may spot it.
-void CheckSightingAreas(TBattleState& world, combat::TDivision& division);
 
 // How much farther a ship burning at night can be seen than its visibility range, yards.
 int FireGlowYards(const combat::TFightingShip& ship);
