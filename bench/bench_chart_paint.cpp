@@ -77,8 +77,8 @@ public:
         }
         map::TGlobeLayer& coast = world_.Chart.AddLayer(std::move(loaded.layer));
         world_.Chart.SetLandLayer(1, &coast);
-        map::TGlobeLayer& shipLayer = world_.Chart.FindOrCreateLayer("ShipLayer");
-        PlaceFleets(shipLayer);
+        world_.Chart.FindOrCreateLayer("ShipLayer");
+        PlaceFleets();
 
         ui::TChartColours colours;
         colours.Nation[0] = 0x00C8D8E0; // a light buff for the British
@@ -100,7 +100,7 @@ public:
     }
 
 private:
-    void PlaceFleets(map::TGlobeLayer& shipLayer) {
+    void PlaceFleets() {
         const auto designsDir = world_.Folders().DesignsDir();
         int made = 0;
         for (int d = 0; d < kDivisions; ++d) {
@@ -121,10 +121,8 @@ private:
                 ship->Side = static_cast<core::TSideId>(plan.side);
                 ship->SetCourse(course);
                 ship->CurrentSpeed = 18;
-                ship->PlaceOnLayer(&shipLayer);
                 // Line ahead, 600 yards apart.
                 ship->SetPosition(map::MovePoint(lead, (course + 180) % 360, 600.0 * k));
-                ship->Marker->SetTitle(ship->Name);
                 division.Ships.push_back(&world_.AddShip(std::move(ship)));
             }
         }

@@ -33,7 +33,6 @@ struct TEngagedFleets {
         world.Clock = core::EncodeDateTime(1916, 5, 31, 17, 0);
         world.Seed(1916);
         world.PlayerSide = core::sideWatching;
-        map::TGlobeLayer* layer = &world.Chart.FindOrCreateLayer("ShipLayer");
         const map::TGeoPos start{6 * 5'400'000, 56 * 5'400'000, 0};
         int shipCount = 0;
         for (int k = 0; k < 40; ++k) {
@@ -74,7 +73,6 @@ struct TEngagedFleets {
                 s->SightingLevel = combat::kClassIdentified;
                 s->SetCourse(d.Course);
                 s->CurrentSpeed = 18;
-                s->PlaceOnLayer(layer);
                 s->SetPosition(map::MovePoint(head, 270, 500.0 * i));
                 d.Ships.push_back(&world.AddShip(std::move(s)));
             }

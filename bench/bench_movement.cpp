@@ -35,7 +35,6 @@ struct TFleet {
         world.Length = 100000;
         world.Seed(1916);
         world.Preferences.AutosaveMinutes = 0;
-        map::TGlobeLayer* ships = &world.Chart.FindOrCreateLayer("ShipLayer");
         // Off the west coast of Jutland, 56 N 7 E, steaming north in columns 3 miles apart.
         const map::TGeoPos start{7 * 5'400'000, 56 * 5'400'000, 0};
         int shipCount = 0;
@@ -63,7 +62,6 @@ struct TFleet {
                 s->ApplyDesignState();
                 s->SetCourse(d.Course);
                 s->CurrentSpeed = d.Speed;
-                s->PlaceOnLayer(ships);
                 s->SetPosition(at);
                 d.Ships.push_back(&world.AddShip(std::move(s)));
             }

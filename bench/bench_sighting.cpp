@@ -46,7 +46,6 @@ struct TFleetsInContact {
         world.Environment.Weather = combat::kMist;
         world.Environment.DayRange = 9000;
         world.Environment.NightRange = 3000;
-        map::TGlobeLayer* layer = &world.Chart.FindOrCreateLayer("ShipLayer");
         const map::TGeoPos start{7 * 5'400'000, 56 * 5'400'000, 0};
         int shipCount = 0;
         for (int k = 0; k < 40; ++k) {
@@ -80,7 +79,6 @@ struct TFleetsInContact {
                 s->ApplyDesignState();
                 s->SetCourse(d.Course);
                 s->CurrentSpeed = d.Speed;
-                s->PlaceOnLayer(layer);
                 s->SetPosition(head);
                 d.Ships.push_back(&world.AddShip(std::move(s)));
             }

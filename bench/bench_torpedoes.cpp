@@ -26,7 +26,6 @@ struct TBattle {
 
     TBattle() {
         world.Clock = core::EncodeDateTime(1916, 5, 31, 14, 0);
-        map::TGlobeLayer* layer = &world.Chart.ShipLayer();
         world.Chart.SetLandLayer(1, &world.Chart.FindOrCreateLayer("Land"));
         const map::TGeoPos corner{6 * 5'400'000, 56 * 5'400'000, 0};
         const map::TGeoPos centre = map::MovePoint(map::MovePoint(corner, 90, 20000.0), 0, 12000.0);
@@ -37,14 +36,12 @@ struct TBattle {
             s->Side = static_cast<core::TSideId>(i % 2);
             s->Displacement = i % 5 == 0 ? 25000 : 1000;
             s->ApplyDesignState();
-            s->PlaceOnLayer(layer);
             s->SetPosition(map::MovePoint(map::MovePoint(corner, 90, 2000.0 * (i % 20)), 0,
                                           2000.0 * (i / 20)));
             world.AddShip(std::move(s));
         }
         for (int i = 0; i < 60; ++i) {
-            auto t =
-                std::make_unique<engine::TTorpedo>(layer, map::MovePoint(centre, 6 * i, 500.0));
+            auto t = std::make_unique<engine::TTorpedo>(map::MovePoint(centre, 6 * i, 500.0));
             t->Heading = 6 * i;
             t->Speed = 37;
             t->TotalRun = 1e12;

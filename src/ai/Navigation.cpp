@@ -123,7 +123,7 @@ bool Capital(TShipType type) {
 }
 
 bool Blocked(const TDecisionContext& context, const TFightingShip& ship, int course, double yards) {
-    return context.World.Chart.IsBlocked(map::MovePoint(ship.Position(), course, yards), &ship);
+    return context.World.Chart.IsBlocked(map::MovePoint(ship.Position(), course, yards), ship.Side);
 }
 
 // Calls `clear` with course + turn and then course - turn; the first that is clear becomes the
@@ -142,7 +142,7 @@ template <typename Clear> bool EitherSide(int& course, int turn, int angle, Clea
 bool InProtectedZone(const engine::TBattleState& world, const TFightingShip& ship) {
     return std::any_of(world.SearchAreas.begin(), world.SearchAreas.end(), [&](const auto& area) {
         return area->Side == ship.Side && area->Category == campaign::saProtectedZone &&
-               area->Marker->ContainsPoint(ship.Position());
+               area->Area.ContainsPoint(ship.Position());
     });
 }
 

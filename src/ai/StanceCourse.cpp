@@ -925,7 +925,7 @@ void TStanceCourse::SightingCheck() {
         if (Stance() == combat::stanceClose) {
             const map::TGeoPos third =
                 map::MovePoint(flag_.Position(), BearingTo(*m_), Range(*m_) / 3.0);
-            if (world_.Chart.MinefieldBlocks(third, &flag_)) {
+            if (world_.Chart.MinefieldBlocks(third, flag_.Side)) {
                 ChangeStance(combat::stanceClose, combat::stanceIncrease,
                              " changes CLOSE to INCREASE on minefield ahead");
             }
@@ -1524,7 +1524,7 @@ bool TStanceCourse::NoEnemyTasks() {
                 const map::TGeoPos centre =
                     IsZero(division_.Objective) ? flag_.Position() : division_.Objective;
                 const map::TGeoPos point = map::RandomFreePointNear(
-                    world_.Chart, centre, far, kPatrolNearYards, &flag_, world_.Random());
+                    world_.Chart, centre, far, kPatrolNearYards, flag_.Side, world_.Random());
                 division_.Speed = kPatrolSpeed;
                 Steer(BearingTo(point), "on NOENEMYSIGHTED - Patrol");
                 noEnemyCourse_ = true;
@@ -1652,7 +1652,7 @@ bool TStanceCourse::MissionCourse() {
 bool TStanceCourse::OpenSeaTowards(const map::TGeoPos& p) const {
     const map::TGeoPos from = flag_.Position();
     const double reach = std::min(kReportWayYards, map::RangeYards(from, p));
-    if (world_.Chart.IsClearAround(from, reach, &flag_, map::TLandRule::LandOnly)) {
+    if (world_.Chart.IsClearAround(from, reach, flag_.Side, map::TLandRule::LandOnly)) {
         return true;
     }
     const int course = BearingTo(p);

@@ -2,9 +2,9 @@
 
 #include "core/EntityId.h"
 #include "core/Sides.h"
-#include "map/GeoDataObject.h"
+#include "map/GeoShape.h"
 
-#include <memory>
+#include <string>
 
 namespace tarnwake::campaign {
 
@@ -15,16 +15,16 @@ inline constexpr int kMineLayingSpeed = 10;
 
 using TMinefieldId = core::TEntityId<struct TMinefieldTag>;
 
-// A minefield of a side. The world owns it; its outline is its marker, a closed polygon on its
-// side's layer ("MineLayer0" or "MineLayer1"). Density 0 marks a known or suspected field that
-// holds no mines.
+// A minefield as a side knows it: its outline, a closed polygon, and its title. The world owns
+// it. A field is in the knowledge of its side (drawn on the side's "MineLayer0" or
+// "MineLayer1"); density 0 marks a known or suspected field of the enemy that holds no mines.
 class TMinefield {
 public:
-    explicit TMinefield(map::TGlobeLayer* layer)
-        : Marker(std::make_unique<map::TGeoDataObject>(layer)) {}
+    TMinefield() { Outline.SetClosed(true); }
 
     TMinefieldId Id;
-    std::unique_ptr<map::TGeoDataObject> Marker;
+    map::TGeoShape Outline;
+    std::string Title;
     core::TSideId Side = core::sideFirst;
     int Density = -1;
     bool PlayerLaid = false;

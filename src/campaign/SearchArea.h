@@ -2,9 +2,9 @@
 
 #include "core/EntityId.h"
 #include "core/Sides.h"
-#include "map/GeoDataObject.h"
+#include "map/GeoShape.h"
 
-#include <memory>
+#include <string>
 
 namespace tarnwake::campaign {
 
@@ -17,15 +17,14 @@ enum TSearchAreaCategory : int {
     saProtectedZone = 3 // "BKZLayer"
 };
 
-// A search area: a closed polygon that watches the sea for one side. The world owns it; its
-// outline is its marker on its category's layer.
+// A search area: a closed polygon that watches the sea, unseen, for one side. The world owns it.
 class TSearchArea {
 public:
-    explicit TSearchArea(map::TGlobeLayer* layer)
-        : Marker(std::make_unique<map::TGeoDataObject>(layer)) {}
+    TSearchArea() { Area.SetClosed(true); }
 
     TSearchAreaId Id;
-    std::unique_ptr<map::TGeoDataObject> Marker;
+    map::TGeoShape Area;
+    std::string Title;
     core::TSideId Side = core::sideFirst;
     int Category = -1;
     int SpotChance = -1; // a one-in-N chance per check

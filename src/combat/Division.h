@@ -1,6 +1,5 @@
 #pragma once
 
-#include "combat/DivLocation.h"
 #include "core/EntityId.h"
 #include "core/Sides.h"
 #include "designs/ShipTypes.h"
@@ -156,10 +155,8 @@ public:
     int StartMonth = 1;
     int EndMonth = 1;
     map::TGeoPos MarkerPoint; // where the division's move marker stands
-    // On the chart: the flag at the flagship and the track it has steamed (an open line on
-    // the ship layer). Made when the division takes the sea; none before.
-    std::unique_ptr<TDivLocation> FlagMarker;
-    std::unique_ptr<map::TGeoDataObject> Track;
+    // The track the flagship has steamed, oldest point first.
+    std::vector<map::TGeoPos> Track;
     map::TGeoPos Objective;   // for a Patrol division its patrol point
     map::TGeoPos SecondPoint; // the computer's disengage and destination point
     // Where the division's ships steer in a search line, screen or support station; rebuilt

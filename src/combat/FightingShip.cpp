@@ -75,7 +75,7 @@ constexpr double kMinLongitudeScale = 0.01;
 
 } // namespace
 
-TFightingShip::TFightingShip() : Marker(std::make_unique<TShipLocation>(nullptr)) {}
+TFightingShip::TFightingShip() = default;
 
 TFightingShip::~TFightingShip() = default;
 
@@ -89,15 +89,6 @@ void TFightingShip::SetCourse(int course) {
 
 void TFightingShip::SetCourseMilli(int milli) {
     headingMilli_ = ((milli % kMilliPerCircle) + kMilliPerCircle) % kMilliPerCircle;
-}
-
-void TFightingShip::PlaceOnLayer(map::TGlobeLayer* shipLayer) {
-    auto marker = std::make_unique<TShipLocation>(shipLayer);
-    marker->SetStoredPoint(Position());
-    marker->SetRef(Marker->Ref());
-    marker->SetTitle(Marker->Title());
-    marker->SetPresenterID(Marker->PresenterID());
-    Marker = std::move(marker);
 }
 
 int TFightingShip::TrueBearingToShip(const TFightingShip* other, core::IMessages& messages) const {
@@ -577,9 +568,7 @@ CopyShipForDisplay(const TFightingShip& source, int highestNationIndex, core::IM
     copy->ApplyDesignState();
     copy->Side = source.Side;
     copy->SetCourse(source.Course());
-    // The copy stands for the same ship on the chart: drawn as a ship, never as a layer object.
-    copy->Marker->SetRef(source.Marker->Ref());
-    copy->PlaceOnLayer(source.Marker->Layer());
+    copy->Id = source.Id;
     copy->SetPosition(source.Position());
     return copy;
 }

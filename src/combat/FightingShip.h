@@ -1,6 +1,5 @@
 #pragma once
 
-#include "combat/ShipLocation.h"
 #include "combat/Visibility.h"
 #include "core/EntityId.h"
 #include "core/GameClock.h"
@@ -76,15 +75,11 @@ public:
     TFightingShip(const TFightingShip&) = delete;
     TFightingShip& operator=(const TFightingShip&) = delete;
 
-    // ---- On the chart
-    // The marker, owned by the ship; on the chart's ship layer once the ship is placed there.
-    std::unique_ptr<TShipLocation> Marker;
-    // Puts the marker on the ship layer, keeping the position.
-    void PlaceOnLayer(map::TGlobeLayer* shipLayer);
-    map::TGeoPos Position() const { return Marker->StoredPoint(); }
+    // ---- Where she is
+    map::TGeoPos Position() const { return position_; }
     // The position with its trigonometry worked out (map::ArcPoint: no unit vector), for
     // ranges, bearings and moves, measured many times between two moves. Kept for the
-    // position it was worked out for, so it can never be stale however the marker was moved.
+    // position it was worked out for, so it can never be stale however the ship was moved.
     const map::TSpherePoint& SpherePosition() const {
         const map::TGeoPos p = Position();
         if (!sphereValid_ || p.lon != sphereOf_.lon || p.lat != sphereOf_.lat) {
@@ -99,7 +94,7 @@ public:
     map::TGlobe::TLandFreeBox OpenWater;
     // A ship that moves leaves the minute's measured tables: what was measured no longer holds.
     void SetPosition(const map::TGeoPos& p) {
-        Marker->MoveTo(p);
+        position_ = {p.lon, p.lat, 0};
         MinuteSlot = -1;
     }
 
@@ -411,10 +406,16 @@ private:
     // The damage state of a damage percentage 0..300; none outside.
     static std::optional<int> StateForPercentage(int p);
     int headingMilli_ = 0;
+    map::TGeoPos position_;
     mutable map::TSpherePoint sphere_;
     mutable map::TGeoPos sphereOf_;
     mutable bool sphereValid_ = false;
 };
+
+// The side whose minefields stand in a ship's way; for no ship, every minefield.
+inline map::TMineSide MineSide(const TFightingShip* ship) {
+    return ship != nullptr ? map::TMineSide(ship->Side) : std::nullopt;
+}
 
 // Yards between two ships, unrounded.
 double RangeYards(const TFightingShip& a, const TFightingShip& b);
@@ -426,7 +427,7 @@ int TrueBearing(const TFightingShip& from, const map::TGeoPos& to);
 
 // A copy of a ship's design record for the ship views: the whole record with its turrets (guns
 // and positions only) and mounts (tubes, torpedoes left and positions), its name and its
-// outlines, on the same chart layer and at the same place. No copy (after "Illegal nation
+// outlines, at the same place. No copy (after "Illegal nation
 // value! Class: <class>") for a ship whose nation is outside the table.
 std::unique_ptr<TFightingShip>
 CopyShipForDisplay(const TFightingShip& source, int highestNationIndex, core::IMessages& messages);

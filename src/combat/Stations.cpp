@@ -295,10 +295,10 @@ std::optional<TGeoPos> ScoutPoint(TDivision& division, TDivision* lead, IBattleC
             division.Formation = formLineAhead;
             division.TurnTogether = false;
         };
-        if (globe.IsBlocked(ahead, ownFlag)) {
+        if (globe.IsBlocked(ahead, MineSide(ownFlag))) {
             fallBack(ahead);
         }
-        if (globe.IsBlocked(station, ownFlag)) {
+        if (globe.IsBlocked(station, MineSide(ownFlag))) {
             fallBack(station);
         }
         return station;

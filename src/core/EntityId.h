@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <functional>
 
@@ -17,7 +16,10 @@ template <typename Tag> struct TEntityId {
     constexpr TEntityId() = default;
     constexpr explicit TEntityId(std::int32_t value) : Value(value) {}
     constexpr explicit operator bool() const { return Value != 0; }
-    constexpr auto operator<=>(const TEntityId&) const = default;
+    // Compared as their numbers (the order things joined the game). Without <=>, which would
+    // bring <compare> into the window headers, where Qt's moc cannot read it.
+    constexpr bool operator==(const TEntityId&) const = default;
+    constexpr bool operator<(const TEntityId& other) const { return Value < other.Value; }
 };
 
 } // namespace tarnwake::core

@@ -170,17 +170,11 @@ T& TBattleState::Join(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> 
 }
 
 TFightingShip& TBattleState::AddShip(std::unique_ptr<TFightingShip> ship) {
-    TFightingShip& joined = Join(Ships, std::move(ship));
-    joined.Marker->SetRef({map::TMarkerKind::Ship, joined.Id.Value});
-    return joined;
+    return Join(Ships, std::move(ship));
 }
 
 TDivision& TBattleState::AddDivision(std::unique_ptr<TDivision> division) {
-    TDivision& joined = Join(Divisions, std::move(division));
-    if (joined.FlagMarker) {
-        joined.FlagMarker->SetRef({map::TMarkerKind::Division, joined.Id.Value});
-    }
-    return joined;
+    return Join(Divisions, std::move(division));
 }
 
 TForce& TBattleState::AddForce(std::unique_ptr<TForce> force) {
@@ -188,27 +182,19 @@ TForce& TBattleState::AddForce(std::unique_ptr<TForce> force) {
 }
 
 TObjectiveCondition& TBattleState::AddObjective(std::unique_ptr<TObjectiveCondition> objective) {
-    TObjectiveCondition& joined = Join(Objectives, std::move(objective));
-    joined.Marker->SetRef({map::TMarkerKind::Objective, joined.Id.Value});
-    return joined;
+    return Join(Objectives, std::move(objective));
 }
 
 campaign::TMinefield& TBattleState::AddMinefield(std::unique_ptr<campaign::TMinefield> field) {
-    campaign::TMinefield& joined = Join(Minefields, std::move(field));
-    joined.Marker->SetRef({map::TMarkerKind::Minefield, joined.Id.Value});
-    return joined;
+    return Join(Minefields, std::move(field));
 }
 
 campaign::TSearchArea& TBattleState::AddSearchArea(std::unique_ptr<campaign::TSearchArea> area) {
-    campaign::TSearchArea& joined = Join(SearchAreas, std::move(area));
-    joined.Marker->SetRef({map::TMarkerKind::SearchArea, joined.Id.Value});
-    return joined;
+    return Join(SearchAreas, std::move(area));
 }
 
 TSmokeFloat& TBattleState::AddSmokeFloat(std::unique_ptr<TSmokeFloat> smoke) {
-    TSmokeFloat& joined = Join(SmokeFloats, std::move(smoke));
-    joined.Marker->SetRef({map::TMarkerKind::SmokeFloat, joined.Id.Value});
-    return joined;
+    return Join(SmokeFloats, std::move(smoke));
 }
 
 TReport& TBattleState::AddReport(std::unique_ptr<TReport> report, bool forPlayer) {
@@ -217,7 +203,6 @@ TReport& TBattleState::AddReport(std::unique_ptr<TReport> report, bool forPlayer
         ++ComputerReportsVersion;
     }
     report->Id = TReportId(nextId_++);
-    report->Marker->SetRef({map::TMarkerKind::Report, report->Id.Value});
     list.insert(list.begin(), std::move(report));
     return *list.front();
 }
@@ -227,9 +212,7 @@ void TBattleState::AddSubmarine(std::unique_ptr<campaign::TSubmarine> submarine)
 }
 
 TTorpedo& TBattleState::AddTorpedo(std::unique_ptr<TTorpedo> torpedo) {
-    TTorpedo& joined = Join(Torpedoes, std::move(torpedo));
-    joined.Marker->SetRef({map::TMarkerKind::Torpedo, joined.Id.Value});
-    return joined;
+    return Join(Torpedoes, std::move(torpedo));
 }
 
 TFightingShip* TBattleState::FindShip(combat::TShipId id) const {
@@ -319,7 +302,6 @@ void TBattleState::RetireShip(TFightingShip* ship) {
     ship->TertiaryPortTarget = nullptr;
     ship->TertiaryStarboardTarget = nullptr;
     ship->InitialDivision = nullptr;
-    ship->Marker->SetHidden(true);
     SunkShips.push_back(std::move(*owned));
     Ships.erase(owned);
 }

@@ -60,14 +60,6 @@ public:
     virtual void ReportDelivered(const TReport&, bool /*bringForward*/) {}
 };
 
-// The chart colours of the player's preferences: the sea follows the weather.
-struct TChartColours {
-    core::TColor Water = 0x00FFFF80;
-    core::TColor Land = 0x009DF7F4;
-    core::TColor Fog = 0x00EFEFEF;
-    core::TColor Rain = 0x00AFBF3E;
-};
-
 // "Initial AI control of subordinate divisions": which of the player's divisions that follow
 // a lead the computer steers from the start.
 enum TInitialAIControl : int {
@@ -89,14 +81,6 @@ struct TPlayPreferences {
     int RealismSetting = kRealismRearAdmiral;
     int AutosaveMinutes = 60; // 0: never
     int InitialAIControl = aiDestroyers;
-    TChartColours Colours;
-    // Deck colours of the ships of each nation; grey until the player chooses.
-    std::array<core::TColor, designs::kNationCount> NationColours = [] {
-        std::array<core::TColor, designs::kNationCount> grey{};
-        grey.fill(0x00808080);
-        return grey;
-    }();
-    bool ApplyToDD = false; // destroyers drawn in national colours too
     // "Open fire message": ships of this type code or lower have their opening fire, range and
     // lost-sight messages shown.
     int OpenFireMsg = 5;

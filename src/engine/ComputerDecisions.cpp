@@ -78,7 +78,8 @@ void AIDivisionsDecide(TBattleState& world) {
                           d.MustDecide || world.DecideForAll;
             if (!decide) {
                 const map::TGeoPos ahead = combat::PointAhead(*flag, kBlockedAheadYards);
-                decide = world.Chart.IsBlocked(ahead, flag, map::TLandRule::LandOnly);
+                decide =
+                    world.Chart.IsBlocked(ahead, combat::MineSide(flag), map::TLandRule::LandOnly);
             }
             if (decide) {
                 d.TurnsSinceDecision = 0;

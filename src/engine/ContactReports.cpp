@@ -8,7 +8,6 @@
 #include "core/Rounding.h"
 #include "engine/BattleState.h"
 #include "engine/Sighting.h"
-#include "map/GamePresenters.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 
@@ -114,9 +113,7 @@ void FileReport(TBattleState& world, const TFightingShip& reported, const TDivis
                 const TFightingShip& reporter, int course, int delivery,
                 const TComposition& composition, bool forPlayer) {
     const TFightingShip& flag = *division.Flagship();
-    // Only the player's reports are ever shown: the computer's stay off the chart.
-    map::TGlobeLayer* shipLayer = forPlayer ? world.Chart.FindLayer("ShipLayer") : nullptr;
-    auto report = std::make_unique<TReport>(shipLayer);
+    auto report = std::make_unique<TReport>();
     report->Reporter = reporter.Id;
     report->ReporterName = reporter.Name;
     report->Side = reporter.Side;
@@ -128,19 +125,11 @@ void FileReport(TBattleState& world, const TFightingShip& reported, const TDivis
     report->Clock = world.Clock;
     report->Composition = composition;
     OfferImportantEnemy(world, reporter.Side, flag);
-    map::TGeoDataObject& marker = *report->Marker;
-    // Where the marker stands is for the eye alone.
-    marker.SetStoredPoint(forPlayer ? map::RandomFreePointNear(world.Chart, reported.Position(),
-                                                               kMarkerFarYards, kMarkerNearYards,
-                                                               &reported, world.Cosmetic())
-                                    : report->ReportedPosition);
-    marker.SetHidden(true);
-    marker.SetTitle(report->Title());
-    if (forPlayer && shipLayer != nullptr) {
-        if (const auto style = map::ReportPresenter(world.Chart, report->Side, world.Messages())) {
-            marker.SetPresenterID(*style);
-        }
-    }
+    // Where the flag stands is for the eye alone.
+    report->ChartPosition =
+        forPlayer ? map::RandomFreePointNear(world.Chart, reported.Position(), kMarkerFarYards,
+                                             kMarkerNearYards, reported.Side, world.Cosmetic())
+                  : report->ReportedPosition;
     world.AddReport(std::move(report), forPlayer);
 }
 
@@ -307,7 +296,6 @@ void UpdateReports(TBattleState& world) {
         if (report->Side != world.PlayerSide && world.PlayerSide != core::sideWatching) {
             continue;
         }
-        report->Marker->SetHidden(false);
         const bool bringForward = world.Preferences.Log.BreakOnSighting > 0;
         if (bringForward) {
             world.PausePending = true;

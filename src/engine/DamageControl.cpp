@@ -194,7 +194,7 @@ void LayMines(TBattleState& world, TFightingShip& ship) {
     }
     ship.CurrentSpeed = std::min(ship.CurrentSpeed, campaign::kMineLayingSpeed);
     ship.OrderedSpeed = std::min(ship.OrderedSpeed, campaign::kMineLayingSpeed);
-    field->Marker->AddPoint(0, ship.Position());
+    field->Outline.AddPoint(0, ship.Position());
     ship.Mines = std::max(ship.Mines - 1, 0);
     // Another side's minelaying is nothing the player hears of.
     const bool seen = world.PlayerMaySee(ship);
@@ -204,10 +204,9 @@ void LayMines(TBattleState& world, TFightingShip& ship) {
         }
         return;
     }
-    field->Marker->SetTitle("Minefield laid by " + ship.Name);
+    field->Title = "Minefield laid by " + ship.Name;
     field->Density = campaign::kLaidMinefieldDensity;
     field->PlayerLaid = true;
-    field->Marker->SetHidden(!seen);
     ship.MinefieldBeingLaid = {};
     if (seen) {
         const std::string text = ship.Name + " has finished laying mines!";

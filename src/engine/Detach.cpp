@@ -102,7 +102,7 @@ TDivision& FormDivision(TBattleState& world, TDivision& division, TFightingShip&
         fresh.Role = combat::roleIndependent;
     }
     fresh.Speed = fresh.MedianSpeed();
-    CreateDivisionGraphics(world, fresh);
+    StartDivisionTrack(fresh);
     return fresh;
 }
 
@@ -149,7 +149,7 @@ void DetachLostShip(TBattleState& world, TDivision& division, TFightingShip& shi
         fresh.AIControl = true;
         fresh.SecondPoint = map::RandomFreePointNear(
             world.Chart, map::MovePoint(ship.Position(), ship.Course(), kLostContactRunYards),
-            kLostContactSearchYards, kLostContactSearchMinYards, &ship, random);
+            kLostContactSearchYards, kLostContactSearchMinYards, ship.Side, random);
         fresh.LockedAI = true;
         fresh.Role = combat::roleIndependent;
         ship.ReattachDelay = random.Random(kLostContactRejoinSpread) + kLostContactRejoinMinutes;

@@ -94,7 +94,7 @@ void Wander(TBattleState& world, TDivision& division, const TFightingShip& flag)
     division.Course = map::AddBearing(flag.Course(), random.Random(kCourseJump) - kCourseJump / 2);
     division.SecondPoint = map::RandomFreePointNear(
         world.Chart, map::MovePoint(flag.Position(), division.Course, kWanderAheadYards),
-        kWanderSearchYards, kWanderSearchMinYards, &flag, random);
+        kWanderSearchYards, kWanderSearchMinYards, flag.Side, random);
 }
 
 void RegainContact(TBattleState& world, TDivision& division) {

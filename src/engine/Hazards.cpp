@@ -191,7 +191,7 @@ bool KnowsOf(const TBattleState& world, int side, const campaign::TMinefield& fi
     return std::any_of(world.Minefields.begin(), world.Minefields.end(), [&](const auto& known) {
         return known.get() != &field && known->Side == side &&
                ((field.LinkId != 0 && known->LinkId == field.LinkId) ||
-                known->Marker->Chain(0) == field.Marker->Chain(0));
+                known->Outline.Chain(0) == field.Outline.Chain(0));
     });
 }
 
@@ -351,7 +351,7 @@ void CheckMineHitInField(TBattleState& world, campaign::TMinefield& field, TFigh
         } else if (!ship.Sighted.empty() && random.Random(100) < kEnemyMineReportChance) {
             world.Log.AddLogLine("8" + ship.IdentifiedName() + kMineHitPhrase, &ship);
         }
-        const std::string& title = field.Marker->Title();
+        const std::string& title = field.Title;
         ship.Hits.push_back(Time(world) + " " + " Mine " + damage +
                             (title.find(kLaidBy) != std::string::npos ? " (" + title + ")" : ""));
         if (field.Density > 1) {
@@ -366,15 +366,15 @@ void CheckMineHitInField(TBattleState& world, campaign::TMinefield& field, TFigh
             map::TGeoPos base;
             std::string baseName;
             if (world.NearestBase(ship, base, baseName) &&
-                map::ToUnits(map::GreatCircleDistance(field.Marker->Centre(), base),
+                map::ToUnits(map::GreatCircleDistance(field.Outline.Centre(), base),
                              map::TGlobeUnitTypes::NauticalMile) <
                     random.Random(kSweepingReachMiles)) {
                 field.Density = 1;
             }
         }
-        if (MinefieldBlocks(world, ship.Position(), &ship)) {
+        if (MinefieldBlocks(world, ship.Position(), ship.Side)) {
             ship.SetPosition(map::RandomFreePointNear(world.Chart, ship.Position(), kFreePointYards,
-                                                      0, &ship, random));
+                                                      0, ship.Side, random));
         }
     } catch (const std::exception& e) {
         world.Messages().Error(std::string("Error in CheckMineHitInField procedure!\r") + e.what());

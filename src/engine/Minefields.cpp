@@ -3,7 +3,6 @@
 #include "campaign/Minefield.h"
 #include "combat/FightingShip.h"
 #include "engine/BattleState.h"
-#include "map/GamePresenters.h"
 #include "map/Geometry.h"
 
 #include <vector>
@@ -17,42 +16,37 @@ namespace {
 constexpr double kSquareCornerYards = 300.0;
 constexpr int kSquareCorners[] = {45, 135, 225, 315};
 
-std::string LayerName(core::TSideId side) {
-    return "MineLayer" + std::to_string(side);
-}
-
 campaign::TMinefield& NewField(TBattleState& world, core::TSideId side, int density,
                                std::vector<map::TGeoPos> outline) {
-    map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer(LayerName(side));
-    auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>(&layer));
+    world.Chart.FindOrCreateLayer(MineLayerName(side));
+    auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>());
     field.Side = side;
     field.Density = density;
-    field.Marker->SetChainPoints(0, std::move(outline));
-    field.Marker->SetClosed(true);
-    field.Marker->SetPresenterID(map::MinefieldPresenter(layer, side, density != 0));
-    field.Marker->SetHidden(world.PlayerSide != core::sideWatching && side != world.PlayerSide);
+    field.Outline.SetChainPoints(0, std::move(outline));
     return field;
 }
 
 } // namespace
 
-bool MinefieldBlocks(const TBattleState& world, const map::TGeoPos& p,
-                     const combat::TFightingShip* ship) {
+std::string MineLayerName(core::TSideId side) {
+    return "MineLayer" + std::to_string(side);
+}
+
+bool MinefieldBlocks(const TBattleState& world, const map::TGeoPos& p, map::TMineSide side) {
     for (const auto& field : world.Minefields) {
-        if ((ship == nullptr || field->Side == ship->Side) && field->Marker->ContainsPoint(p)) {
+        if ((!side || field->Side == *side) && field->Outline.ContainsPoint(p)) {
             return true;
         }
     }
     return false;
 }
 
-bool MinefieldMayReach(const TBattleState& world, const map::TGeoRect& box,
-                       const combat::TFightingShip* ship) {
+bool MinefieldMayReach(const TBattleState& world, const map::TGeoRect& box, map::TMineSide side) {
     for (const auto& field : world.Minefields) {
-        if (ship != nullptr && field->Side != ship->Side) {
+        if (side && field->Side != *side) {
             continue;
         }
-        const map::TGeoRect& rect = field->Marker->BoundingRect();
+        const map::TGeoRect& rect = field->Outline.BoundingRect();
         // A field drawn across the 180th meridian may keep its box a circle away.
         for (const std::int64_t shift :
              {-map::kGlobeUnitsPerCircle, std::int64_t{0}, map::kGlobeUnitsPerCircle}) {
@@ -67,11 +61,11 @@ bool MinefieldMayReach(const TBattleState& world, const map::TGeoRect& box,
 
 void InstallMinefieldRules(TBattleState& world) {
     world.Chart.SetMinefieldTest(
-        [&world](const map::TGeoPos& p, const combat::TFightingShip* ship) {
-            return MinefieldBlocks(world, p, ship);
+        [&world](const map::TGeoPos& p, map::TMineSide side) {
+            return MinefieldBlocks(world, p, side);
         },
-        [&world](const map::TGeoRect& box, const combat::TFightingShip* ship) {
-            return MinefieldMayReach(world, box, ship);
+        [&world](const map::TGeoRect& box, map::TMineSide side) {
+            return MinefieldMayReach(world, box, side);
         });
 }
 
@@ -79,7 +73,7 @@ campaign::TMinefield* MinefieldAt(const TBattleState& world, core::TSideId side,
                                   const map::TGeoPos& p, bool laidInPlay) {
     for (const auto& field : world.Minefields) {
         if (field->Side == side && field->Density > 0 && (!laidInPlay || field->PlayerLaid) &&
-            field->Marker->ContainsPoint(p)) {
+            field->Outline.ContainsPoint(p)) {
             return field.get();
         }
     }
@@ -94,7 +88,7 @@ campaign::TMinefield& LaySubMineField(TBattleState& world, const map::TGeoPos& p
         outline.push_back(map::MovePoint(p, bearing, kSquareCornerYards));
     }
     campaign::TMinefield& field = NewField(world, side, density, std::move(outline));
-    field.Marker->SetTitle(title);
+    field.Title = title;
     field.LinkId = linkId;
     field.PlayerLaid = true;
     return field;
@@ -102,10 +96,10 @@ campaign::TMinefield& LaySubMineField(TBattleState& world, const map::TGeoPos& p
 
 campaign::TMinefield& CopyMinefield(TBattleState& world, const campaign::TMinefield& field,
                                     core::TSideId side, int density) {
-    const auto points = field.Marker->Chain(0).Points();
+    const auto points = field.Outline.Chain(0).Points();
     campaign::TMinefield& copy =
         NewField(world, side, density, std::vector<map::TGeoPos>(points.begin(), points.end()));
-    copy.Marker->SetTitle(field.Marker->Title());
+    copy.Title = field.Title;
     copy.PlayerLaid = field.PlayerLaid;
     copy.LinkId = field.LinkId;
     return copy;

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "core/Sides.h"
-#include "map/GeoPos.h"
+#include "map/Globe.h"
 
 #include <string>
-
-namespace tarnwake::combat {
-class TFightingShip;
-}
 
 namespace tarnwake::campaign {
 class TMinefield;
@@ -17,10 +13,13 @@ namespace tarnwake::engine {
 
 class TBattleState;
 
-// Whether `p` lies in a minefield the ship's side knows of: one of its own, or the marker of an
-// enemy field it has found or suspects (its side's layer). For no ship, any minefield.
-bool MinefieldBlocks(const TBattleState& world, const map::TGeoPos& p,
-                     const combat::TFightingShip* ship);
+// The chart layer a side's minefields are drawn on ("MineLayer0", "MineLayer1"), among the
+// chart's layers so that it keeps its place in the drawing order.
+std::string MineLayerName(core::TSideId side);
+
+// Whether `p` lies in a minefield the side knows of: one of its own, or an enemy field it has
+// found or suspects. For no side, any minefield.
+bool MinefieldBlocks(const TBattleState& world, const map::TGeoPos& p, map::TMineSide side);
 // Ships steer clear of the minefields their side knows: the chart's blocked-point test asks the
 // world's minefields. Every new game needs it again, since clearing the chart forgets it.
 void InstallMinefieldRules(TBattleState& world);
@@ -32,8 +31,7 @@ campaign::TMinefield* MinefieldAt(const TBattleState& world, core::TSideId side,
                                   const map::TGeoPos& p, bool laidInPlay = false);
 
 // A square field 600 yards across centred on `p`, laid in play in the layer of `side`, with its
-// density and link. Fields of the player's side (every field, when the player watches) show on
-// the chart.
+// density and link.
 campaign::TMinefield& LaySubMineField(TBattleState& world, const map::TGeoPos& p,
                                       core::TSideId side, int linkId, int density,
                                       const std::string& title);

@@ -67,7 +67,7 @@ int D(const TBattleState& world) {
 // A point is blocked for a ship when it lies in a minefield its side knows of, or on land;
 // the ship's own motion tests only dry land, course finding the coast as well.
 bool Blocked(TBattleState& world, const TGeoPos& p, const TFightingShip* ship, TLandRule rule) {
-    return world.Chart.IsBlocked(p, ship, rule);
+    return world.Chart.IsBlocked(p, combat::MineSide(ship), rule);
 }
 
 // Steering toward a point sets the ordered course only; the turn comes in MoveShipStep.
@@ -286,12 +286,6 @@ void MoveAllShips(TBattleState& world, bool fullStep, bool steering) {
             }
         }
         MoveDivisionShips(world, d, fullStep, steering);
-        // The flag flies where the flagship now is, so that picks and the chart agree.
-        if (d.FlagMarker) {
-            if (const TFightingShip* flag = d.Flagship(); flag != nullptr && flag->Marker) {
-                d.FlagMarker->SetStoredPoint(flag->Position());
-            }
-        }
     }
 }
 
@@ -318,8 +312,9 @@ void MoveDivisionShips(TBattleState& world, TDivision& division, bool fullStep, 
             }
             // Far out at sea no probe of this sub-step can find land or a known minefield, so
             // none is made: the answers would all be "clear".
-            const bool openWater = world.Chart.IsClearAround(
-                ship.Position(), kOpenWaterYards, &ship, TLandRule::LandOrCoast, ship.OpenWater);
+            const bool openWater =
+                world.Chart.IsClearAround(ship.Position(), kOpenWaterYards, ship.Side,
+                                          TLandRule::LandOrCoast, ship.OpenWater);
             if (steering && ship.TimeToRaiseSteam <= 0) {
                 ship.OrderedSpeed = division.Speed;
                 SetFormationCourse(world, division, index, ship);
@@ -389,7 +384,7 @@ void MoveDivisionShips(TBattleState& world, TDivision& division, bool fullStep, 
             // A ship driven onto land or into a known minefield is put back in free water.
             if (!openWater && Blocked(world, ship.Position(), &ship, TLandRule::LandOnly)) {
                 const TGeoPos free = map::RandomFreePointNear(world.Chart, ship.Position(), 200, 0,
-                                                              &ship, world.Random());
+                                                              ship.Side, world.Random());
                 ship.SetPosition(free);
             }
             if (fullStep) {

@@ -3,7 +3,7 @@
 #include "core/EntityId.h"
 #include "core/Sides.h"
 #include "designs/ShipTypes.h"
-#include "map/GeoDataObject.h"
+#include "map/GeoPos.h"
 
 #include <memory>
 
@@ -33,15 +33,10 @@ inline constexpr int kObjectiveFailed = -1;
 
 using TObjectiveId = core::TEntityId<struct TObjectiveTag>;
 
-// One objective of a scenario, as the scenario file gives it. The world owns it; its marker is
-// a chart object on "ObjectiveLayer" at the objective's location.
+// One objective of a scenario, as the scenario file gives it. The world owns it.
 class TObjectiveCondition {
 public:
-    explicit TObjectiveCondition(map::TGlobeLayer* layer)
-        : Marker(std::make_unique<map::TGeoDataObject>(layer)) {}
-
     TObjectiveId Id;
-    std::unique_ptr<map::TGeoDataObject> Marker;
 
     core::TSideId Side = core::sideFirst;
     int Number = 0;

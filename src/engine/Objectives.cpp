@@ -11,8 +11,8 @@
 #include "engine/CampaignEvents.h"
 #include "engine/ComputerOpponent.h"
 #include "engine/ContactReports.h"
+#include "engine/Minefields.h"
 #include "engine/Sighting.h"
-#include "map/GamePresenters.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 
@@ -203,15 +203,11 @@ bool CheckReach(TBattleState& world, TObjectiveCondition& objective) {
 // laid out minute by minute by her damage control.
 void StartMinefield(TBattleState& world, TFightingShip& ship) {
     const core::TSideId side = ship.Side;
-    map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer("MineLayer" + std::to_string(side));
-    campaign::TMinefield& field =
-        world.AddMinefield(std::make_unique<campaign::TMinefield>(&layer));
+    world.Chart.FindOrCreateLayer(MineLayerName(side));
+    campaign::TMinefield& field = world.AddMinefield(std::make_unique<campaign::TMinefield>());
     field.Side = side;
     field.Density = kLayingDensity;
-    field.Marker->SetClosed(true);
-    field.Marker->SetPresenterID(map::MinefieldPresenter(layer, side, true));
-    field.Marker->AddPoint(0, ship.Position());
-    field.Marker->SetHidden(side != world.PlayerSide && world.PlayerSide != core::sideWatching);
+    field.Outline.AddPoint(0, ship.Position());
     ship.MinefieldBeingLaid = field.Id;
     ship.Hits.push_back(core::FormatTime(world.Clock) + " " + " Laying minefield");
     if (world.PlayerMaySee(ship)) {
@@ -240,7 +236,7 @@ bool CheckLayMinefield(TBattleState& world, TObjectiveCondition& objective) {
         if (field->Side != objective.Side || field->Density != campaign::kLaidMinefieldDensity) {
             continue;
         }
-        const map::TPointStore& outline = field->Marker->Chain(0);
+        const map::TPointStore& outline = field->Outline.Chain(0);
         if (outline.Count() == 0) {
             break;
         }
@@ -266,8 +262,8 @@ int TowardsBase(TBattleState& world, const TFightingShip& flag, int course, int 
 // flagship by land or a known minefield.
 bool ClearAhead(TBattleState& world, const TFightingShip& flag, int course, int yards) {
     const map::TGeoPos at = flag.Position();
-    return !world.Chart.IsBlocked(map::MovePoint(at, course, yards), &flag) &&
-           !world.Chart.IsBlocked(map::MovePoint(at, course, yards / 2.0), &flag);
+    return !world.Chart.IsBlocked(map::MovePoint(at, course, yards), flag.Side) &&
+           !world.Chart.IsBlocked(map::MovePoint(at, course, yards / 2.0), flag.Side);
 }
 
 void NextObjectivePoint(TBattleState& world, TDivision& division, const TFightingShip& flag) {

@@ -4,7 +4,7 @@
 #include "core/EntityId.h"
 #include "core/GameClock.h"
 #include "designs/ShipTypes.h"
-#include "map/GeoDataObject.h"
+#include "map/GeoPos.h"
 
 #include <array>
 #include <cstdint>
@@ -29,15 +29,14 @@ std::optional<int> ReportedKindOf(designs::TShipType type);
 
 // A contact report: an enemy division's composition, course and position as one ship (later
 // also a search area or a submarine) signalled it, available to its side from the delivery
-// minute on. The world owns it. A player's report has its marker on the ship layer, hidden
-// until the report arrives; the computer's are never drawn.
+// minute on. The world owns it. A player's report shows on his chart once it has arrived; the
+// computer's are never drawn.
 class TReport {
 public:
-    explicit TReport(map::TGlobeLayer* layer)
-        : Marker(std::make_unique<map::TGeoDataObject>(layer)) {}
-
     TReportId Id;
-    std::unique_ptr<map::TGeoDataObject> Marker;
+    // Where the report's flag stands on the chart: near the enemy, drawn for the eye alone (a
+    // computer report's is where it says the enemy was).
+    map::TGeoPos ChartPosition;
 
     combat::TShipId Reporter; // the ship that made it
     std::string ReporterName;

@@ -255,7 +255,6 @@ private:
                 int t, double range);
     bool LandBetween(const TFightingShip& observer, int slot, int t);
     void AfterThePass(TFightingShip& ship);
-    void ShowMarkers();
 
     int VisibilityWithJitter(int t);
     int SmokeFloatsAcross(int slot, int t);
@@ -324,7 +323,6 @@ bool TSightingPass::Run() {
                 "\n" + e.what());
         }
     }
-    ShowMarkers();
     if (identified_ || AnyTorpedoRunning(world_)) {
         ApplySpeedCap(world_);
     }
@@ -800,10 +798,6 @@ void TSightingPass::AfterThePass(TFightingShip& ship) {
     }
 }
 
-void TSightingPass::ShowMarkers() {
-    RefreshShipMarkers(world_);
-}
-
 } // namespace
 
 bool CheckSightingsPass(TBattleState& world) {
@@ -815,48 +809,6 @@ void Checksightings(TBattleState& world) {
     // A pause the player asked for during the minute stands, whatever the lookouts found.
     if (CheckSightingsPass(world)) {
         world.PausePending = true;
-    }
-}
-
-void RefreshShipMarkers(TBattleState& world) {
-    const bool watching = world.PlayerSide == core::sideWatching;
-    for (const auto& ship : world.Ships) {
-        TFightingShip& s = *ship;
-        if (s.Marker == nullptr) {
-            continue;
-        }
-        const bool computerSide =
-            IsNeutral(s) || (core::IsOpponent(s.Side) &&
-                             world.Sides[static_cast<std::size_t>(s.Side)].ComputerCommanded);
-        if (watching || !computerSide) {
-            s.Marker->SetHidden(false);
-            continue;
-        }
-        s.Marker->SetHidden(!(s.SightingLevel >= combat::kSighted && s.SeenByPlayerThisMinute));
-    }
-    for (const auto& division : world.Divisions) {
-        // The other side's flags and tracks are never shown: the player knows the ships he
-        // sees, not their squadrons nor where they have been.
-        const bool computerSide =
-            division->IsNeutral() ||
-            (core::IsOpponent(division->Side) &&
-             world.Sides[static_cast<std::size_t>(division->Side)].ComputerCommanded);
-        for (map::TGeoDataObject* marker :
-             {static_cast<map::TGeoDataObject*>(division->FlagMarker.get()),
-              division->Track.get()}) {
-            if (marker != nullptr) {
-                marker->SetHidden(computerSide && !watching);
-            }
-        }
-    }
-    for (const auto& division : world.Divisions) {
-        const TFightingShip* flagship = division->Flagship();
-        if (flagship == nullptr || division->FlagMarker == nullptr ||
-            division->Side != world.PlayerSide || !flagship->SeenByFriend) {
-            continue;
-        }
-        division->FlagMarker->MoveTo(flagship->Position());
-        division->FlagMarker->SetHidden(false);
     }
 }
 

@@ -17,9 +17,6 @@ class TBattleState;
 void Checksightings(TBattleState& world);
 // The pass itself: answers whether it asks the clock to stop.
 bool CheckSightingsPass(TBattleState& world);
-// Shows on the chart what the player's side knows: its own ships, and the enemy and neutral
-// ships it has sighted and sees this minute; everything when the player only watches.
-void RefreshShipMarkers(TBattleState& world);
 // The smoke lying across the line of sight from `observer` to `target`, as a weighted count:
 // six or more hides the target.
 int FunnelSmokeCount(TBattleState& world, const combat::TFightingShip& observer,

@@ -89,10 +89,6 @@ void AllShipsCheckSinkings(TBattleState& world) {
 void SinkAllSinking(TBattleState& world) {
     try {
         for (const auto& d : world.Divisions) {
-            if (d->FlagMarker) {
-                d->FlagMarker->SetTitle(d->DivisionName);
-                d->FlagMarker->SetHidden(false);
-            }
             for (TFightingShip* ship : d->Ships) {
                 if (!ship->InPlay()) {
                     continue;
@@ -113,7 +109,6 @@ void SinkAllSinking(TBattleState& world) {
         }
         std::vector<TFightingShip*> lost;
         for (const auto& ship : world.Ships) {
-            ship->Marker->SetHidden(false);
             ship->SightingLevel = combat::kClassIdentified;
             if (ship->IsSinkingOrSunk()) {
                 lost.push_back(ship.get());

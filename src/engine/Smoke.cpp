@@ -107,15 +107,14 @@ void LaySmoke(TBattleState& world, TDivision& division) {
 }
 
 void DropSmokeFloats(TBattleState& world, TDivision& division, int chance) {
-    map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer(kSmokeLayer);
+    world.Chart.FindOrCreateLayer(kSmokeLayer);
     for (TFightingShip* ship : division.Ships) {
         if (ship->SmokeFloats <= 0 || world.Random().Random(100) >= chance) {
             continue;
         }
         --ship->SmokeFloats;
         const TGeoPos astern = MovePoint(ship->Position(), AddBearing(ship->Course(), 180), 100.0);
-        world.AddSmokeFloat(
-            std::make_unique<TSmokeFloat>(&layer, astern, 10 + world.Random().Random(10)));
+        world.AddSmokeFloat(std::make_unique<TSmokeFloat>(astern, 10 + world.Random().Random(10)));
     }
 }
 
@@ -129,31 +128,29 @@ void DriftSmokeFloats(TBattleState& world) {
     // from the cosmetic generator.
     core::TRandomGenerator& puffs = world.Cosmetic();
     for (const auto& smoke : world.SmokeFloats) {
-        map::TGeoDataObject& marker = *smoke->Marker;
+        std::vector<TGeoPos>& puffsShown = smoke->Puffs;
         if (drift > 0.0) {
-            const auto points = marker.Chain(0).Points();
-            std::vector<TGeoPos> moved(points.begin(), points.end());
-            for (TGeoPos& p : moved) {
+            for (TGeoPos& p : puffsShown) {
                 p = MovePoint(p, direction, drift);
             }
-            marker.SetChainPoints(0, std::move(moved));
             smoke->Origin = MovePoint(smoke->Origin, direction, drift);
         }
         // The newest puffs thin out in the wind.
-        const int count = marker.Chain(0).Count();
+        const int count = static_cast<int>(puffsShown.size());
         if (count > 3) {
             for (int i = count - 1; i >= std::max(0, count - 10); --i) {
-                if (puffs.Random(100) < wind + 30 && marker.Chain(0).Count() > 1) {
-                    marker.DeletePoint(0, i);
+                if (puffs.Random(100) < wind + 30 && puffsShown.size() > 1) {
+                    puffsShown.erase(puffsShown.begin() + i);
                 }
             }
         }
         for (int k = 0; k < 3; ++k) {
-            marker.AddPoint(
-                0, MovePoint(smoke->Origin, direction + puffs.Random(20), std::max(drift, 0.0)));
+            const TGeoPos puff =
+                MovePoint(smoke->Origin, direction + puffs.Random(20), std::max(drift, 0.0));
+            puffsShown.push_back({puff.lon, puff.lat, 0});
         }
-        while (marker.Chain(0).Count() > TSmokeFloat::kMaxPuffs) {
-            marker.DeletePoint(0, 0);
+        while (puffsShown.size() > static_cast<std::size_t>(TSmokeFloat::kMaxPuffs)) {
+            puffsShown.erase(puffsShown.begin());
         }
     }
 }

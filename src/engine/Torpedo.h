@@ -3,26 +3,25 @@
 #include "combat/FightingShip.h"
 #include "core/EntityId.h"
 #include "designs/WeaponTables.h"
-#include "map/GeoDataObject.h"
+#include "map/GeoPos.h"
 
-#include <memory>
 #include <string>
 
 namespace tarnwake::engine {
 
 using TTorpedoId = core::TEntityId<struct TTorpedoTag>;
 
-// A torpedo in the water. The world owns it from its launch until its run ends. Its marker on
-// the ship layer is the track it has run, from the tube to where it is now; the torpedo is
-// where the track ends.
+// A torpedo in the water. The world owns it from its launch until its run ends. Its track
+// runs straight from the tube to where it is now.
 class TTorpedo {
 public:
-    TTorpedo(map::TGlobeLayer* layer, const map::TGeoPos& launchedAt);
+    explicit TTorpedo(const map::TGeoPos& launchedAt)
+        : LaunchedAt(launchedAt), position_(launchedAt) {}
 
     TTorpedoId Id;
-    std::unique_ptr<map::TGeoDataObject> Marker;
-    map::TGeoPos Position() const { return Marker->Chain(0).Point(1); }
-    void SetPosition(const map::TGeoPos& p) { Marker->SetPoint(0, 1, p); }
+    map::TGeoPos LaunchedAt;
+    map::TGeoPos Position() const { return position_; }
+    void SetPosition(const map::TGeoPos& p) { position_ = {p.lon, p.lat, 0}; }
 
     int Heading = 0;       // degrees, 0..359
     int Speed = 0;         // knots
@@ -42,6 +41,9 @@ public:
     // It passed within the danger radius of some ship.
     bool Close = false;
     std::string Victim; // the ship it hit, when it hit one
+
+private:
+    map::TGeoPos position_;
 };
 
 } // namespace tarnwake::engine

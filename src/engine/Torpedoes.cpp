@@ -9,7 +9,6 @@
 #include "engine/BattleState.h"
 #include "engine/Hazards.h"
 #include "engine/Torpedo.h"
-#include "map/GamePresenters.h"
 #include "map/Geometry.h"
 #include "map/GlobeUnits.h"
 
@@ -100,8 +99,6 @@ constexpr int kFalseClaimChance = 4;
 constexpr int kMistakenForMineChance = 20;
 
 constexpr const char* kEnemyShip = "8 Enemy ship ";
-// Torpedo tracks on the chart: a dark dotted wake.
-constexpr core::TColor kTorpedoTrackColour = 0x00303030;
 
 std::string Time(const TBattleState& world) {
     return core::FormatTime(world.Clock);
@@ -386,8 +383,6 @@ TLaunchResult LaunchFromMount(TBattleState& world, TFightingShip& ship, int moun
         world.Log.AddLogLine(ship.Name + " is launching torpedoes", &ship);
     }
     const std::string time = Time(world);
-    const auto track =
-        map::LinePresenter(world.Chart, "TorpedoPresenter", kTorpedoTrackColour, world.Messages());
     for (int i = 1; i <= mount.Tubes && mount.TorpsLeft > 0; ++i) {
         if (!manual && i >= 2 && random.Random(100) < kSpreadStopChance) {
             break;
@@ -398,7 +393,7 @@ TLaunchResult LaunchFromMount(TBattleState& world, TFightingShip& ship, int moun
             const int spread = i + random.Random(2);
             heading = map::AddBearing(course, i % 2 == 0 ? -spread : spread);
         }
-        auto torpedo = std::make_unique<TTorpedo>(&world.Chart.ShipLayer(), ship.Position());
+        auto torpedo = std::make_unique<TTorpedo>(ship.Position());
         torpedo->Heading = map::AddBearing(heading, 0);
         torpedo->Speed = combat::SettingSpeed(ship.TorpedoData, setting);
         torpedo->TotalRun = combat::SettingRange(ship.TorpedoData, setting);
@@ -408,11 +403,6 @@ TLaunchResult LaunchFromMount(TBattleState& world, TFightingShip& ship, int moun
         torpedo->Side = ship.Side;
         torpedo->Type = ship.TorpedoData;
         torpedo->LowSetting = setting == TTorpedoSetting::Low;
-        // Only the side that fired knows where its torpedoes run.
-        torpedo->Marker->SetHidden(!world.PlayerMaySee(ship));
-        if (track) {
-            torpedo->Marker->SetPresenterID(*track);
-        }
         world.AddTorpedo(std::move(torpedo));
         --mount.TorpsLeft;
         ship.Hits.push_back(time + " " + "Launches torpedo at " + target.IdentifiedName());

@@ -13,9 +13,7 @@ class TBattleState;
 // reach their ships.
 void ExtendDivisionTrack(const TBattleState& world, combat::TDivision& division);
 
-// The division's flag and track on the ship layer, made once its ships are known.
-void CreateDivisionGraphics(TBattleState& world, combat::TDivision& division);
-// The flag follows the flagship.
-void RefreshDivisionGraphics(combat::TDivision& division);
+// A division that has not yet steamed starts its track where its flagship is.
+void StartDivisionTrack(combat::TDivision& division);
 
 } // namespace tarnwake::engine

@@ -213,19 +213,8 @@ std::string HoursAndMinutes(int minutes) {
 
 } // namespace
 
-void SetSeaColour(map::TGlobe& chart, int weather, const TChartColours& colours) {
-    if (weather == kFog || weather == kMist) {
-        chart.SeaColour = colours.Fog;
-    } else if (weather == kLightRain || weather == kHeavyRain) {
-        chart.SeaColour = colours.Rain;
-    } else {
-        chart.SeaColour = colours.Water;
-    }
-}
-
 void SetWeather(TBattleState& world, int type) {
     world.Environment.Weather = std::clamp(type, kFog, kHeavyRain);
-    SetSeaColour(world.Chart, world.Environment.Weather, world.Preferences.Colours);
 }
 
 void Weatherchange(TBattleState& world) {

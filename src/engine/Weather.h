@@ -13,14 +13,9 @@ namespace tarnwake::combat {
 class TFightingShip;
 }
 
-namespace tarnwake::map {
-class TGlobe;
-}
-
 namespace tarnwake::engine {
 
 class TBattleState;
-struct TChartColours;
 
 // Every tenth minute the wind rises or falls and veers or backs, the sky clears or closes in,
 // rain comes and goes, and once a game the small hours may bring mist or fog.
@@ -32,11 +27,8 @@ void AdjustSightingLevel(TBattleState& world);
 // weather damage.
 void HeavySeas(TBattleState& world, combat::TFightingShip& ship);
 
-// The weather becomes `type`, and the chart's sea takes its colour.
+// The weather becomes `type` (held to the weather codes).
 void SetWeather(TBattleState& world, int type);
-// The sea follows the weather: fog and mist take the fog colour, rain the rain colour, all
-// other weather the water colour.
-void SetSeaColour(map::TGlobe& chart, int weather, const TChartColours& colours);
 
 // ---- The ten-minute ranges as rules over their inputs.
 // The day range the weather and the wind allow, yards.

@@ -82,9 +82,9 @@ bool LoadEnvironmentFile(TGlobe& globe, const std::filesystem::path& file,
         globe.AddLayer(std::move(loaded.layer));
     }
     if (environment->centre) {
-        globe.ViewCentre = *environment->centre;
+        globe.OpeningCentre = *environment->centre;
     }
-    globe.ViewZoom = environment->zoom;
+    globe.OpeningZoom = environment->zoom;
     globe.EnvironmentFile = file.string();
     return true;
 }

@@ -80,10 +80,8 @@ void TGlobe::Reset() {
     landLayerNames_ = {};
     noLand_ = false;
     minefieldTest_ = {};
-    scale_ = 0.0;
-    ViewCentre = {};
-    ViewZoom = 0.0;
-    SeaColour = core::colors::SkyBlue;
+    OpeningCentre = {};
+    OpeningZoom = 0.0;
     EnvironmentFile.clear();
 }
 
@@ -216,8 +214,8 @@ bool TGlobe::ReportNoLandLayer(core::IMessages& messages) {
     return true;
 }
 
-bool TGlobe::IsBlocked(const TGeoPos& p, const combat::TFightingShip* ship, TLandRule rule) {
-    if (MinefieldBlocks(p, ship)) {
+bool TGlobe::IsBlocked(const TGeoPos& p, TMineSide side, TLandRule rule) {
+    if (MinefieldBlocks(p, side)) {
         return true;
     }
     return rule == TLandRule::LandOrCoast ? IsOnLandOrCoast(p) : IsOnLand(p);
@@ -289,10 +287,9 @@ bool TGlobe::LandFree(const TGeoRect& box, TLandRule rule) const {
     }
 }
 
-bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
-                           TLandRule rule) {
+bool TGlobe::IsClearAround(const TGeoPos& p, double yards, TMineSide side, TLandRule rule) {
     const std::optional<TGeoRect> box = ClearBox(p, yards);
-    if (!box || (minefieldTest_ && (!minefieldAreaTest_ || minefieldAreaTest_(*box, ship)))) {
+    if (!box || (minefieldTest_ && (!minefieldAreaTest_ || minefieldAreaTest_(*box, side)))) {
         return false;
     }
     return LandFree(*box, rule);
@@ -307,14 +304,14 @@ bool Inside(const TGeoRect& inner, const TGeoRect& outer) {
 
 } // namespace
 
-bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
-                           TLandRule rule, TLandFreeBox& kept) {
+bool TGlobe::IsClearAround(const TGeoPos& p, double yards, TMineSide side, TLandRule rule,
+                           TLandFreeBox& kept) {
     // The wider box is tried at twice the reach, and tried again only after the asker has moved
     // this far from where it was last found not free (near a coast it seldom is).
     constexpr double kWiderBox = 2.0;
     constexpr double kRetryYards = 1'000.0;
     const std::optional<TGeoRect> box = ClearBox(p, yards);
-    if (!box || (minefieldTest_ && (!minefieldAreaTest_ || minefieldAreaTest_(*box, ship)))) {
+    if (!box || (minefieldTest_ && (!minefieldAreaTest_ || minefieldAreaTest_(*box, side)))) {
         return false;
     }
     if (kept.Generation == landGeneration_ && kept.Rule == rule && Inside(*box, kept.Box)) {
@@ -344,13 +341,6 @@ bool TGlobe::IsClearAround(const TGeoPos& p, double yards, const combat::TFighti
     return true;
 }
 
-double TGlobe::PickTolerance() const {
-    if (scale_ <= 0.0) {
-        return 0.0;
-    }
-    return static_cast<double>(core::Round(2.0 / scale_));
-}
-
 TGeoPos RandomPointNear(const TGeoPos& p, int maxYards, int minYards,
                         core::TRandomGenerator& random) {
     const int course = random.Random(360);
@@ -360,7 +350,7 @@ TGeoPos RandomPointNear(const TGeoPos& p, int maxYards, int minYards,
 }
 
 TGeoPos RandomFreePointNear(TGlobe& globe, const TGeoPos& p, int maxYards, int minYards,
-                            const combat::TFightingShip* ship, core::TRandomGenerator& random) {
+                            TMineSide side, core::TRandomGenerator& random) {
     constexpr int kMaxDraws = 1001;
     // The widened reach is capped so that a huge maximum cannot overflow.
     const auto widened = [maxYards](std::int64_t factor) {
@@ -370,7 +360,7 @@ TGeoPos RandomFreePointNear(TGlobe& globe, const TGeoPos& p, int maxYards, int m
     int reach = maxYards;
     for (int draw = 1; draw <= kMaxDraws; ++draw) {
         const TGeoPos candidate = RandomPointNear(p, reach, minYards, random);
-        if (!globe.IsBlocked(candidate, ship)) {
+        if (!globe.IsBlocked(candidate, side)) {
             return candidate;
         }
         // `draw` draws have now failed.

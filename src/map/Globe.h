@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/Sides.h"
 #include "map/GeoPos.h"
 #include "map/GlobeLayer.h"
 
@@ -17,11 +17,11 @@ class IMessages;
 class TRandomGenerator;
 } // namespace tarnwake::core
 
-namespace tarnwake::combat {
-class TFightingShip;
-}
-
 namespace tarnwake::map {
+
+// The side whose minefields stand in the way of a move: a side steers clear of the fields it
+// knows of; asked for nobody, every minefield blocks.
+using TMineSide = std::optional<core::TSideId>;
 
 // Which land layers count as blocking: the coast layer (land layer 2) is shoal water near
 // the shore that ships keep out of when they can; some placements only avoid dry land.
@@ -95,24 +95,23 @@ public:
     // layers one per line, clears the flag and answers true (the caller stops the clock).
     bool ReportNoLandLayer(core::IMessages& messages);
 
-    // The minefield half of IsBlocked: whether a minefield at p blocks the ship (ship may be
-    // null). Set by the minefield rules; unset, no minefield blocks anything.
-    using TMinefieldTest = std::function<bool(const TGeoPos&, const combat::TFightingShip*)>;
-    // Whether a minefield that blocks the ship may reach into a box (west, east, south, north
+    // The minefield half of IsBlocked: whether a minefield at p blocks a move of the side. Set
+    // by the minefield rules; unset, no minefield blocks anything.
+    using TMinefieldTest = std::function<bool(const TGeoPos&, TMineSide)>;
+    // Whether a minefield that blocks the side may reach into a box (west, east, south, north
     // in globe units); "true" when unsure. Without one, any minefield test makes every box
     // doubtful.
-    using TMinefieldAreaTest = std::function<bool(const TGeoRect&, const combat::TFightingShip*)>;
+    using TMinefieldAreaTest = std::function<bool(const TGeoRect&, TMineSide)>;
     void SetMinefieldTest(TMinefieldTest test, TMinefieldAreaTest areaTest = {}) {
         minefieldTest_ = std::move(test);
         minefieldAreaTest_ = std::move(areaTest);
     }
-    // A ship may not go to p: a minefield that blocks it, or land (by `rule`).
-    bool IsBlocked(const TGeoPos& p, const combat::TFightingShip* ship,
-                   TLandRule rule = TLandRule::LandOrCoast);
+    // A ship of the side may not go to p: a minefield that blocks it, or land (by `rule`).
+    bool IsBlocked(const TGeoPos& p, TMineSide side, TLandRule rule = TLandRule::LandOrCoast);
     // True only when IsBlocked would be false for every point within `yards` of p: the ship
     // is in open water, and probing the sea around it can be spared. "False" promises
     // nothing; near a pole, the 180th meridian or a chart without land it is always false.
-    bool IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
+    bool IsClearAround(const TGeoPos& p, double yards, TMineSide side,
                        TLandRule rule = TLandRule::LandOrCoast);
     // A wider box once found free of land, kept by whoever asks again and again from nearby (a
     // ship, sub-step after sub-step): while the box asked about lies inside it, the land need
@@ -124,20 +123,15 @@ public:
         TGeoPos LastTry;              // where a wider box was last tried and found not free
         bool Tried = false;
     };
-    bool IsClearAround(const TGeoPos& p, double yards, const combat::TFightingShip* ship,
-                       TLandRule rule, TLandFreeBox& kept);
-    bool MinefieldBlocks(const TGeoPos& p, const combat::TFightingShip* ship) const {
-        return minefieldTest_ && minefieldTest_(p, ship);
+    bool IsClearAround(const TGeoPos& p, double yards, TMineSide side, TLandRule rule,
+                       TLandFreeBox& kept);
+    bool MinefieldBlocks(const TGeoPos& p, TMineSide side) const {
+        return minefieldTest_ && minefieldTest_(p, side);
     }
 
-    // ---- The view, as the environment file and the chart view set it.
-    // Pixels per globe unit at the current zoom; the pick tolerance is two pixels.
-    double Scale() const { return scale_; }
-    void SetScale(double pixelsPerGlobeUnit) { scale_ = pixelsPerGlobeUnit; }
-    double PickTolerance() const;
-    TGeoPos ViewCentre;
-    double ViewZoom = 0.0; // nautical miles across the view; 0: the whole area
-    core::TColor SeaColour = core::colors::SkyBlue;
+    // ---- Where the environment file opens the chart (a chart view starts there).
+    TGeoPos OpeningCentre;
+    double OpeningZoom = 0.0; // nautical miles across; 0: the whole area
     std::string EnvironmentFile;
 
 private:
@@ -157,7 +151,6 @@ private:
     bool noLandAccepted_ = false;
     TMinefieldTest minefieldTest_;
     TMinefieldAreaTest minefieldAreaTest_;
-    double scale_ = 0.0;
 };
 
 // A point drawn at random around p: course Random(360), distance
@@ -165,10 +158,10 @@ private:
 TGeoPos RandomPointNear(const TGeoPos& p, int maxYards, int minYards,
                         core::TRandomGenerator& random);
 
-// A random point around p that the ship may go to. After 400 blocked draws the search
+// A random point around p that a ship of the side may go to. After 400 blocked draws the search
 // reaches out twice as far, after 600 five times, after 800 ten and after 900 twenty times;
 // when the 1001st draw is still blocked the answer is p itself.
 TGeoPos RandomFreePointNear(TGlobe& globe, const TGeoPos& p, int maxYards, int minYards,
-                            const combat::TFightingShip* ship, core::TRandomGenerator& random);
+                            TMineSide side, core::TRandomGenerator& random);
 
 } // namespace tarnwake::map

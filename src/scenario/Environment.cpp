@@ -10,7 +10,6 @@
 #include "engine/BattleState.h"
 #include "engine/Weather.h"
 #include "map/EnvironmentFile.h"
-#include "map/GamePresenters.h"
 #include "map/Globe.h"
 #include "map/GlobeLayer.h"
 #include "map/Location.h"
@@ -138,9 +137,6 @@ void SetUpLandLayers(TBattleState& world, const TSectionReader& reader) {
         chart.AcceptNoLand();
     }
 
-    engine::SetSeaColour(chart, world.Environment.Weather, world.Preferences.Colours);
-    SetLandColour(chart, world.Preferences.Colours.Land);
-
     const std::string name2 = reader.ReadString(kEnvironment, "LandLayer2", core::kNoFileName);
     if (name2 != core::kNoFileName) {
         if (TGlobeLayer* land2 = FindLandLayer(chart, name2)) {
@@ -154,22 +150,6 @@ void SetUpLandLayers(TBattleState& world, const TSectionReader& reader) {
     if (name3 != core::kNoFileName) {
         if (TGlobeLayer* land3 = FindLandLayer(chart, name3)) {
             chart.SetLandLayer(3, land3);
-            // Present but not drawn: every style of the layer draws nothing.
-            bool hasUnnamed = false;
-            for (map::TGlobePresenter& p : land3->MutablePresenters()) {
-                p.pen.style = map::psClear;
-                p.brush.style = map::bsClear;
-                hasUnnamed = hasUnnamed || p.Name.empty();
-            }
-            if (!hasUnnamed) {
-                map::TGlobePresenter clear;
-                clear.pen.style = map::psClear;
-                clear.brush.style = map::bsClear;
-                const int id = land3->AddPresenter(clear);
-                for (map::TGeoDataObject* object : land3->Objects()) {
-                    object->SetPresenterID(id);
-                }
-            }
         } else {
             messages.Warn("Land layer 3 not found! " + reader.Where(kEnvironment, "LandLayer3") +
                           "=" + name3 + " (the chart's layers: " + LayerNames(chart) + ")");
@@ -346,30 +326,6 @@ std::string CompassText(int bearing) {
                                                             "W",  "WNW", "NW", "NNW"};
     const auto index = static_cast<int>(core::Round(bearing / 22.5));
     return kPoints[static_cast<std::size_t>(((index % 16) + 16) % 16)];
-}
-
-void SetLandColour(TGlobe& chart, core::TColor colour) {
-    TGlobeLayer* land = chart.LandLayer(1);
-    if (land == nullptr) {
-        land = chart.FindLayer("World");
-    }
-    if (land == nullptr) {
-        return;
-    }
-    if (map::TGlobePresenter* unnamed = land->FindPresenter("")) {
-        unnamed->brush.colour = colour;
-        unnamed->brush.backColour = colour;
-        return;
-    }
-    map::TGlobePresenter style;
-    style.kind = map::TPresenterKind::Polygon;
-    style.pen = map::TGlobePen{core::colors::Black, map::psSolid, 1, map::TGlobeUnitTypes::Pixel};
-    style.brush = map::TGlobeBrush{colour, colour, map::bsSolid};
-    const int id = land->AddPresenter(style);
-    for (map::TGeoDataObject* object : land->Objects()) {
-        object->SetPresenterID(id);
-        object->SetClosed(true);
-    }
 }
 
 std::array<int, 2> DrawWaypointSets(const TSectionReader& reader, core::TRandomGenerator& random) {

@@ -37,10 +37,6 @@ std::string WeatherText(int code);
 // "N", "NNE" ... "NNW": the sixteen points of the compass nearest the bearing.
 std::string CompassText(int bearing);
 
-// Paints land layer 1 (or "World"): its unnamed style gets the colour; a layer without one
-// gets a new style (black pen, the colour as brush) for all its areas.
-void SetLandColour(map::TGlobe& chart, core::TColor colour);
-
 // The waypoint set each side's forces read: one drawn at random among the sets that the
 // side's forces define ("WS" + set + "Waypoint0LL" present in a force of that side), side 0
 // first; -1 for a side whose forces define none. A side with a single set always reads it.

@@ -77,7 +77,7 @@ void DisplaceDivision(TBattleState& world, TDivision& division) {
         const int yards = random.Random(DisplacementYards(division.RandomDistance));
         const int bearing = DisplacementBearing(division.RandomAngle, random);
         const TGeoPos point = MovePoint(from, bearing, yards);
-        if (world.Chart.IsBlocked(point, flag)) {
+        if (world.Chart.IsBlocked(point, combat::MineSide(flag))) {
             continue;
         }
         if (division.Role == combat::rolePatrol) {
@@ -483,9 +483,6 @@ bool StartGameWith(TBattleState& world, const TGameSetup& setup, ILoadProgress* 
         ship->SetAmmoAllowance(world.Random(), world.NationOf(*ship).CLSmokeFloats);
     }
     SetDivisionAIControl(world, false);
-    engine::SetSeaColour(world.Chart, world.Environment.Weather, world.Preferences.Colours);
-    // Before the first lookout the player knows nothing of the enemy.
-    engine::RefreshShipMarkers(world);
     return true;
 }
 

@@ -66,7 +66,7 @@ void MoveDivisionTo(TBattleState& world, TDivision& division, const TGeoPos& poi
         return;
     }
     map::TGlobe& chart = world.Chart;
-    if (chart.IsBlocked(point, flag)) {
+    if (chart.IsBlocked(point, combat::MineSide(flag))) {
         return;
     }
     // Each ship keeps its bearing and range from the flagship, taken in the chart's own
@@ -80,10 +80,10 @@ void MoveDivisionTo(TBattleState& world, TDivision& division, const TGeoPos& poi
         const TGeoPos moved =
             map::DestinationPoint(point, map::InitialBearing(from, ship->Position()),
                                   map::GreatCircleDistance(from, ship->Position()));
-        ship->SetPosition(chart.IsBlocked(moved, ship) ? point : moved);
+        ship->SetPosition(chart.IsBlocked(moved, combat::MineSide(ship)) ? point : moved);
     }
     flag->SetPosition(point);
-    engine::RefreshDivisionGraphics(division);
+    engine::StartDivisionTrack(division);
 }
 
 void MoveToCorePoint(TBattleState& world, TDivision& division) {
@@ -182,7 +182,7 @@ void PlaceShipsInFormation(TBattleState& world, TDivision& division) {
         default:
             break;
         }
-        engine::RefreshDivisionGraphics(division);
+        engine::StartDivisionTrack(division);
     } catch (const std::exception& e) {
         world.Messages().Error(core::ProcedureErrorText(
             "PlaceShipsInFormation", "Division: " + division.DivisionName, e.what()));
@@ -207,7 +207,7 @@ void PlaceShipsAtScreenPoints(TBattleState& world, TDivision& division, double s
             TGeoPos station;
             if (i < division.StationPoints.size()) {
                 station = division.StationPoints[i];
-                if (chart.IsBlocked(station, ship)) {
+                if (chart.IsBlocked(station, combat::MineSide(ship))) {
                     station = MovePoint(flag->Position(), astern, kBlockedStationYards);
                 }
             } else {
@@ -216,11 +216,11 @@ void PlaceShipsAtScreenPoints(TBattleState& world, TDivision& division, double s
                     MovePoint(division.Ships[i - 1]->Position(), astern, combat::kLineSpacingYards);
             }
             const TGeoPos setBack = MovePoint(station, astern, setBackYards);
-            ship->SetPosition(chart.IsBlocked(setBack, ship) ? station : setBack);
+            ship->SetPosition(chart.IsBlocked(setBack, combat::MineSide(ship)) ? station : setBack);
             ship->SetCourse(division.Course);
             ship->OrderedCourse = division.Course;
         }
-        engine::RefreshDivisionGraphics(division);
+        engine::StartDivisionTrack(division);
     } catch (const std::exception&) {
         world.Messages().Error("Error in PlaceShipsAtScreenPoints\nDivision: " +
                                division.DivisionName);

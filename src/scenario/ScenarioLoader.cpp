@@ -13,9 +13,9 @@
 #include "core/Text.h"
 #include "designs/NationsTable.h"
 #include "engine/BattleState.h"
+#include "engine/Minefields.h"
 #include "engine/Objective.h"
 #include "engine/Tracks.h"
-#include "map/GamePresenters.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 #include "map/GlobeLayer.h"
@@ -199,7 +199,7 @@ void PlaceDependentDivisions(TBattleState& world) {
 // at the first absent point; a corner that cannot be read is reported and left out.
 void ReadPolygon(const TSectionReader& reader, const std::string& section,
                  const std::string& prefix, int last, core::IMessages& messages,
-                 map::TGeoDataObject& object) {
+                 map::TGeoShape& object) {
     std::vector<TGeoPos> points;
     for (int k = 0; k <= last; ++k) {
         const std::string key = prefix + "Point" + Number(k) + "LL";
@@ -296,7 +296,7 @@ private:
             TDivision& d = *world_.Divisions[i];
             LoadDivisionShips(world_, reader_, d, progress_, &designs_);
             ReportSpeedAboveDesign(d);
-            engine::CreateDivisionGraphics(world_, d);
+            engine::StartDivisionTrack(d);
             if (!d.IsNeutral()) {
                 if (d.Force != nullptr) {
                     d.Force->Divisions.push_back(&d);
@@ -321,7 +321,7 @@ private:
                 const int distance = random.Random(DisplacementYards(sub->RandomDistance));
                 const int bearing = DisplacementBearing(sub->RandomAngle, random);
                 const TGeoPos p = map::MovePoint(sub->OriginalLocation, bearing, distance);
-                if (!world_.Chart.IsBlocked(p, nullptr, map::TLandRule::LandOnly)) {
+                if (!world_.Chart.IsBlocked(p, std::nullopt, map::TLandRule::LandOnly)) {
                     sub->Location = p;
                     placed = true;
                 }
@@ -635,13 +635,12 @@ void LoadMinefields(TBattleState& world, const TSectionReader& reader) {
                 continue;
             }
             const core::TSideId side = *read;
-            map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer("MineLayer" + Number(side));
-            auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>(&layer));
-            map::TGeoDataObject& outline = *field.Marker;
+            world.Chart.FindOrCreateLayer(engine::MineLayerName(side));
+            auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>());
+            map::TGeoShape& outline = field.Outline;
             field.Side = side;
             field.Density = reader.ReadInteger(kSection, prefix + "Density", -1);
-            outline.SetTitle(
-                reader.ReadString(kSection, prefix + "Title", "Minefield" + Number(n)));
+            field.Title = reader.ReadString(kSection, prefix + "Title", "Minefield" + Number(n));
             field.PlayerLaid = reader.ReadBool(kSection, prefix + "PlayerLaid", false);
             ReadPolygon(reader, kSection, prefix, kMaxMinefieldPoint, messages, outline);
             field.RandomAngle = reader.ReadInteger(kSection, prefix + "RandomAngle", 0);
@@ -656,8 +655,6 @@ void LoadMinefields(TBattleState& world, const TSectionReader& reader) {
                 }
                 outline.SetChainPoints(0, std::move(moved));
             }
-            // A field of mines is its side's own; density 0 marks an enemy field it knows of.
-            outline.SetPresenterID(map::MinefieldPresenter(layer, side, field.Density != 0));
         }
     } catch (const std::exception& e) {
         messages.Error(core::ProcedureErrorText("LoadMinefields", reader.Name(), e.what()));
@@ -677,22 +674,14 @@ void LoadSearchAreas(TBattleState& world, const TSectionReader& reader) {
             }
             const int category = reader.ReadInteger(kSection, prefix + "Category", -1);
             // Protected zones have their own layer; every other category watches the sea.
-            map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer(
-                category == campaign::saProtectedZone ? "BKZLayer" : "SearchLayer");
-            auto& area = world.AddSearchArea(std::make_unique<campaign::TSearchArea>(&layer));
+            world.Chart.FindOrCreateLayer(category == campaign::saProtectedZone ? "BKZLayer"
+                                                                                : "SearchLayer");
+            auto& area = world.AddSearchArea(std::make_unique<campaign::TSearchArea>());
             area.Side = *side;
             area.Category = category;
-            area.Marker->SetTitle(reader.ReadString(kSection, prefix + "Title", "Xxx"));
+            area.Title = reader.ReadString(kSection, prefix + "Title", "Xxx");
             area.SpotChance = reader.ReadInteger(kSection, prefix + "SpotChance", -1);
-            ReadPolygon(reader, kSection, prefix, kMaxSearchAreaPoint, messages, *area.Marker);
-            // Search areas watch unseen.
-            area.Marker->SetPresenterID(layer.FindOrAddPresenter("ClearSearchAreaPresenter", [] {
-                map::TGlobePresenter p;
-                p.pen.style = map::psClear;
-                p.brush.style = map::bsClear;
-                p.titleFont.size = 0;
-                return p;
-            }));
+            ReadPolygon(reader, kSection, prefix, kMaxSearchAreaPoint, messages, area.Area);
         }
     } catch (const std::exception& e) {
         messages.Error(core::ProcedureErrorText("LoadSearchAreas", reader.Name(), e.what()));
@@ -703,7 +692,7 @@ void LoadObjectives(TBattleState& world, const TSectionReader& reader) {
     core::IMessages& messages = world.Messages();
     constexpr const char* kSection = "Objectives";
     try {
-        map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer("ObjectiveLayer");
+        world.Chart.FindOrCreateLayer("ObjectiveLayer");
         for (int n = 0; n <= kMaxObjectiveIndex; ++n) {
             const std::string prefix = "Objective" + Number(n);
             // Scenarios switch an objective off with a side of neither opponent (99).
@@ -711,7 +700,7 @@ void LoadObjectives(TBattleState& world, const TSectionReader& reader) {
             if (!core::IsOpponent(side)) {
                 continue;
             }
-            auto objective = std::make_unique<engine::TObjectiveCondition>(&layer);
+            auto objective = std::make_unique<engine::TObjectiveCondition>();
             engine::TObjectiveCondition& o = *objective;
             o.Side = static_cast<core::TSideId>(side);
             o.Number = reader.ReadInteger(kSection, prefix + "Number", 0);
@@ -726,7 +715,6 @@ void LoadObjectives(TBattleState& world, const TSectionReader& reader) {
                                 "Objective alt location (" +
                                     reader.Where(kSection, prefix + "AltLoc") + ")",
                                 true, messages, o.AltLoc);
-            o.Marker->SetStoredPoint(o.Location);
             o.EndGame = reader.ReadBool(kSection, prefix + "EndGame", false);
             o.Mandatory = reader.ReadInteger(kSection, prefix + "Mandatory", 0);
             o.VisibleToEnemy = reader.ReadBool(kSection, prefix + "VisibleToEnemy", true);
@@ -737,7 +725,6 @@ void LoadObjectives(TBattleState& world, const TSectionReader& reader) {
             o.EndMonth = reader.ReadInteger(kSection, prefix + "EndMonth", 1);
             o.ForceName = reader.ReadString(kSection, prefix + "Force", core::kNoReference);
             o.IntelText = reader.ReadString(kSection, prefix + "IntelText", "");
-            o.Marker->SetTitle(o.Description());
             o.Force = FindForceWithName(world, o.ForceName);
             if (o.Force == nullptr) {
                 messages.Warn("Warning! Objective has no force! " + o.Description() + " (" +
@@ -827,7 +814,7 @@ CreateShipFromDesign(TBattleState& world, const std::filesystem::path& path,
                      const std::string& shipName, TDesignCache* cache, const std::string& namedAt) {
     core::IMessages& messages = world.Messages();
     auto ship = std::make_unique<TFightingShip>();
-    ship->PlaceOnLayer(&world.Chart.FindOrCreateLayer("ShipLayer"));
+    world.Chart.FindOrCreateLayer("ShipLayer");
     if (const designs::Tship* design = cache != nullptr ? cache->Find(path) : nullptr) {
         static_cast<designs::Tship&>(*ship) = *design;
         ship->ApplyDesignState();
@@ -841,18 +828,7 @@ CreateShipFromDesign(TBattleState& world, const std::filesystem::path& path,
         return nullptr;
     }
     ship->Name = shipName;
-    ship->Marker->SetTitle(shipName);
     ship->TorpedoData = world.WeaponTables.TorpedoDataFor(ship->TorpedoDesignation);
-    const int nation = ship->Nation;
-    const core::TColor colour =
-        designs::TNationsTable::IsValidIndex(nation)
-            ? world.Preferences.NationColours[static_cast<std::size_t>(nation)]
-            : map::kGreyColour;
-    if (const auto id = map::ShipPresenter(world.Chart, designs::TypeIndex(ship->ShipType), nation,
-                                           colour, world.Preferences.ApplyToDD, messages)) {
-        ship->Marker->SetPresenterID(*id);
-    }
-    map::NewWakePresenter(world.Chart, messages);
     return ship;
 }
 

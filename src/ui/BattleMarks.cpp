@@ -5,6 +5,7 @@
 #include "combat/FightingShip.h"
 #include "combat/Visibility.h"
 #include "engine/BattleState.h"
+#include "engine/SideView.h"
 #include "engine/Torpedo.h"
 #include "map/Geometry.h"
 #include "scenario/Environment.h"
@@ -193,7 +194,7 @@ void TChartPainter::BattleOverShips(const engine::TBattleState& world) {
     scene.Update(world);
     const auto frameOf = [this, &world](combat::TShipId id) -> std::optional<TShipFrame> {
         const combat::TFightingShip* ship = world.FindShip(id);
-        if (ship == nullptr || ship->Marker == nullptr) {
+        if (ship == nullptr) {
             return std::nullopt;
         }
         return ShipFrame(*ship, projection_);
@@ -234,7 +235,7 @@ void TChartPainter::BattleOverShips(const engine::TBattleState& world) {
 
     for (const auto& owned : world.Ships) {
         const combat::TFightingShip& ship = *owned;
-        if (ship.Marker == nullptr || ship.Marker->Hidden()) {
+        if (!engine::VisibleTo(world, world.PlayerSide, ship)) {
             continue;
         }
         const bool burning = ship.FireLevel >= kFirstVisibleFire;
@@ -283,7 +284,7 @@ void TChartPainter::BattleOverShips(const engine::TBattleState& world) {
     painter_.setPen(QPen(QColor(20, 20, 20), 1.0));
     painter_.setBrush(Qt::white);
     for (const auto& torpedo : world.Torpedoes) {
-        if (torpedo->Marker == nullptr || torpedo->Marker->Hidden()) {
+        if (!engine::VisibleTo(world, world.PlayerSide, *torpedo)) {
             continue;
         }
         const TScreenPoint p = projection_.Project(torpedo->Position());

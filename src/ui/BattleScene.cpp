@@ -2,6 +2,7 @@
 
 #include "core/GameClock.h"
 #include "engine/BattleState.h"
+#include "engine/SideView.h"
 #include "map/Geometry.h"
 #include "ui/ChartColours.h"
 
@@ -26,7 +27,7 @@ bool Seen(const engine::TBattleState& world, const TFightingShip& ship) {
     if (ship.Sunk) {
         return ship.SightingLevel >= combat::kSighted;
     }
-    return ship.Marker != nullptr && !ship.Marker->Hidden();
+    return engine::VisibleTo(world, world.PlayerSide, ship);
 }
 
 // Splashes beyond the engine's few for a big salvo: each repeat a little further out and
@@ -55,7 +56,7 @@ bool TBattleScene::Update(const engine::TBattleState& w) {
 
     for (const engine::TBattleState::TFireLine& line : w.FireLines) {
         const TFightingShip* target = AnyShip(w, line.Target);
-        if (target == nullptr || target->Marker == nullptr || !Seen(w, *target)) {
+        if (target == nullptr || !Seen(w, *target)) {
             continue;
         }
         const map::TGeoPos at = target->Position();
@@ -71,9 +72,7 @@ bool TBattleScene::Update(const engine::TBattleState& w) {
         // A salvo that did not straddle fell all short or all over: the side of its first
         // splash. The engine draws each splash's side by itself; the chart keeps them together.
         const TFightingShip* firer = AnyShip(w, line.Firer);
-        const int towardsFirer = firer != nullptr && firer->Marker != nullptr
-                                     ? map::BearingBetween(at, firer->Position())
-                                     : -1;
+        const int towardsFirer = firer != nullptr ? map::BearingBetween(at, firer->Position()) : -1;
         const bool firstShort =
             towardsFirer >= 0 && Short(line.Splashes.front().Bearing, towardsFirer);
         const int count = std::min(line.Rounds, kMostSplashesShown);
@@ -91,11 +90,10 @@ bool TBattleScene::Update(const engine::TBattleState& w) {
     }
 
     for (const auto& ship : w.SunkShips) {
-        if (!ship->Sunk || ship->Marker == nullptr || !Seen(w, *ship)) {
+        if (!ship->Sunk || !Seen(w, *ship)) {
             continue;
         }
-        const std::string name =
-            w.PlayerMaySee(*ship) ? ship->Name : KnownShipName(*ship, w.PlayerSide);
+        const std::string name = engine::KnownShipName(w, w.PlayerSide, *ship);
         wrecks.push_back({ship->Position(),
                           QString::fromStdString(name + " " + core::FormatTime(ship->TimeOfLoss))});
     }

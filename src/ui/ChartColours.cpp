@@ -2,6 +2,9 @@
 
 #include "combat/FightingShip.h"
 #include "combat/Visibility.h"
+#include "engine/BattleState.h"
+#include "engine/SideView.h"
+#include "map/Globe.h"
 #include "map/GlobeLayer.h"
 
 namespace tarnwake::ui {
@@ -32,42 +35,36 @@ core::TColor SeaColour(const TChartColours& colours, int weather) {
     return colours.Water;
 }
 
-bool PlayerKnowsShip(const combat::TFightingShip& ship, int playerSide) {
-    // Watching the computer command both sides, the player sees every ship as it is.
-    if (!core::IsOpponent(playerSide)) {
-        return true;
+// The land colour is the player's: it is given to the chart's land as the chart is opened and
+// whenever the player changes it.
+void SetLandColour(map::TGlobe& chart, core::TColor colour) {
+    map::TGlobeLayer* land = chart.LandLayer(1);
+    if (land == nullptr) {
+        land = chart.FindLayer("World");
     }
-    return ship.Side == playerSide || ship.SightingLevel >= combat::kTypeIdentified;
+    if (land == nullptr) {
+        return;
+    }
+    if (map::TGlobePresenter* unnamed = land->FindPresenter("")) {
+        unnamed->brush.colour = colour;
+        unnamed->brush.backColour = colour;
+        return;
+    }
+    map::TGlobePresenter style;
+    style.kind = map::TPresenterKind::Polygon;
+    style.pen = map::TGlobePen{core::colors::Black, map::psSolid, 1, map::TGlobeUnitTypes::Pixel};
+    style.brush = map::TGlobeBrush{colour, colour, map::bsSolid};
+    const int id = land->AddPresenter(style);
+    for (map::TGeoDataObject* object : land->Objects()) {
+        object->SetPresenterID(id);
+        object->SetClosed(true);
+    }
 }
 
-std::string KnownShipName(const combat::TFightingShip& ship, int playerSide) {
-    if (!core::IsOpponent(playerSide)) {
-        return ship.Name;
-    }
-    if (ship.Side == playerSide) {
-        return ship.Name;
-    }
-    if (ship.SightingLevel >= combat::kClassIdentified && !ship.ReportedClass.empty()) {
-        return ship.ReportedClass + "-class";
-    }
-    if (ship.SightingLevel >= combat::kTypeIdentified && !ship.IdentifiedType.empty()) {
-        return ship.IdentifiedType;
-    }
-    return "Unknown ship";
-}
-
-core::TColor ShipDeckColour(const combat::TFightingShip& ship, int playerSide,
+core::TColor ShipDeckColour(const engine::TBattleState& world, const combat::TFightingShip& ship,
                             const TChartColours& colours) {
-    if (!PlayerKnowsShip(ship, playerSide)) {
+    if (!engine::KnowsShip(world, world.PlayerSide, ship)) {
         return TChartColours::kUnsetNationColour;
-    }
-    if (ship.Marker != nullptr && ship.Marker->PresenterID() != 0) {
-        if (map::TGlobeLayer* layer = ship.Marker->Layer()) {
-            if (const map::TGlobePresenter* style =
-                    layer->PresenterByID(ship.Marker->PresenterID())) {
-                return style->brush.colour;
-            }
-        }
     }
     const bool small =
         ship.ShipType == designs::TShipType::DD || ship.ShipType == designs::TShipType::MS;

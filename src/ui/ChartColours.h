@@ -9,6 +9,14 @@ namespace tarnwake::combat {
 class TFightingShip;
 }
 
+namespace tarnwake::map {
+class TGlobe;
+}
+
+namespace tarnwake::engine {
+class TBattleState;
+}
+
 namespace tarnwake::ui {
 
 // The chart's colours as the player's preferences set them; each starts at the value a new
@@ -38,26 +46,19 @@ inline constexpr std::array<const char*, 2> kChartStyleNames = {"Printed chart",
 // The sea and land colours of a style (fog and rain as they are).
 TChartColours StyleColours(TChartColours colours, TChartStyle style);
 
+// Paints land layer 1 (or "World"): its unnamed style gets the colour; a layer without one
+// gets a new style (black pen, the colour as brush) for all its areas.
+void SetLandColour(map::TGlobe& chart, core::TColor colour);
+
 // The sea takes the weather's colour: the fog colour in fog and mist (0, 1), the rain
 // colour in light and heavy rain (6, 7), the water colour otherwise.
 core::TColor SeaColour(const TChartColours& colours, int weather);
 
-// The deck colour a ship is drawn in for the player on `playerSide` (0 or 1; 2 when the
-// player only watches and sees everything): a ship of another side that the player has not
-// identified (sighting level 1 or lower) is grey, whatever it is; otherwise the colour of
-// the style the game gave the ship's marker, or failing one its nation's colour (grey for
-// destroyers and minesweepers unless ApplyToDD).
-core::TColor ShipDeckColour(const combat::TFightingShip& ship, int playerSide,
+// The deck colour a ship is drawn in for the player: a ship of another side that his lookouts
+// have not made out (sighting level 1 or lower) is grey, whatever it is; otherwise its nation's
+// colour (grey for destroyers and minesweepers unless ApplyToDD).
+core::TColor ShipDeckColour(const engine::TBattleState& world, const combat::TFightingShip& ship,
                             const TChartColours& colours);
-
-// Whether the player on `playerSide` knows what the ship is: his own side's ships, every
-// ship when watching, and other ships once identified by type (sighting level 2 or more).
-bool PlayerKnowsShip(const combat::TFightingShip& ship, int playerSide);
-
-// What the player on `playerSide` calls a ship: its name for his own ships (and every ship
-// when watching); for another side's ship what his lookouts have made of it: the class it is
-// taken for ("Moltke-class"), the type it is taken for ("BC"), or "Unknown ship".
-std::string KnownShipName(const combat::TFightingShip& ship, int playerSide);
 
 // The light of a place as the chart and the status bar name it: "Day", "Twilight", "Night".
 const char* LightText(int light);

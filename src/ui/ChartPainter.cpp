@@ -1,14 +1,15 @@
 #include "ui/ChartPainter.h"
 
-#include "combat/DivLocation.h"
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Colour.h"
 #include "engine/BattleState.h"
+#include "engine/SideView.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 #include "map/GlobeLayer.h"
 #include "map/GlobeUnits.h"
+#include "ui/GamePresenters.h"
 #include "ui/ScreenClip.h"
 #include "ui/ShipOutline.h"
 
@@ -777,14 +778,8 @@ void TChartPainter::ProjectLayer(TLayerCache& entry, const map::TGlobeLayer& lay
     entry.projected.assign(objects.size(), {});
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const map::TGeoDataObject& object = *objects[i];
-        // Division flags are drawn with their ships, over everything; ships are drawn from
-        // their designs, not as layer objects.
-        const map::TMarkerKind kind = object.Ref().Kind;
-        if (kind == map::TMarkerKind::Division) {
-            continue;
-        }
         TLayerCache::TProjected& out = entry.projected[i];
-        if (object.Hidden() || kind == map::TMarkerKind::Ship) {
+        if (object.Hidden()) {
             continue;
         }
         const auto& chains = entry.chains[i];
@@ -1083,12 +1078,12 @@ void TChartPainter::Ships(const engine::TBattleState& world, TShipNameMode names
     // the hulls; then the names, each division's leader before the ships that follow it.
     for (const auto& ship : world.Ships) {
         if (ship) {
-            WakeTrail(*ship);
+            WakeTrail(world, *ship);
         }
     }
     for (const auto& ship : world.Ships) {
         if (ship) {
-            Ship(*ship, world.PlayerSide);
+            Ship(world, *ship);
         }
     }
     std::vector<const combat::TFightingShip*> leaders;
@@ -1098,26 +1093,27 @@ void TChartPainter::Ships(const engine::TBattleState& world, TShipNameMode names
         }
     }
     for (const combat::TFightingShip* ship : leaders) {
-        ShipTitle(*ship, world.PlayerSide, names, true);
+        ShipTitle(world, *ship, names, true);
     }
     for (const auto& ship : world.Ships) {
         if (ship && std::find(leaders.begin(), leaders.end(), ship.get()) == leaders.end()) {
-            ShipTitle(*ship, world.PlayerSide, names, false);
+            ShipTitle(world, *ship, names, false);
         }
     }
 }
 
-void TChartPainter::WakeTrail(const combat::TFightingShip& ship) {
-    if (ship.Sunk || ship.Marker == nullptr || ship.Marker->Hidden()) {
+void TChartPainter::WakeTrail(const engine::TBattleState& world,
+                              const combat::TFightingShip& ship) {
+    if (!engine::VisibleTo(world, world.PlayerSide, ship)) {
         return;
     }
-    // The game's own wake trail (chain 1 of the marker), on the screen.
-    const map::TPointStore& wake = ship.Marker->Chain(1);
-    if (wake.Count() < 2) {
+    // The wake the game keeps of the ship's last full steps, on the screen.
+    const auto wake = std::span(ship.Wake).first(static_cast<std::size_t>(ship.WakeCount));
+    if (wake.size() < 2) {
         return;
     }
     QPolygonF trail;
-    for (const map::TGeoPos& p : wake.Points()) {
+    for (const map::TGeoPos& p : wake) {
         const TScreenPoint s = projection_.Project(p);
         if (s.visible) {
             trail.append(QPointF(s.x, s.y));
@@ -1130,12 +1126,12 @@ void TChartPainter::WakeTrail(const combat::TFightingShip& ship) {
     painter_.drawPolyline(trail);
 }
 
-void TChartPainter::ShipTitle(const combat::TFightingShip& ship, int playerSide,
+void TChartPainter::ShipTitle(const engine::TBattleState& world, const combat::TFightingShip& ship,
                               TShipNameMode names, bool always) {
-    if (ship.Sunk || ship.Marker == nullptr || ship.Marker->Hidden()) {
+    if (!engine::VisibleTo(world, world.PlayerSide, ship)) {
         return;
     }
-    const QString label = ShipLabel(ship, playerSide, names);
+    const QString label = ShipLabel(world, ship, names);
     if (label.isEmpty()) {
         return;
     }
@@ -1143,27 +1139,14 @@ void TChartPainter::ShipTitle(const combat::TFightingShip& ship, int playerSide,
     if (!frame || !QRectF(QPointF(0, 0), QSizeF(size_)).contains(frame->at)) {
         return;
     }
-    map::TGlobeLayer* layer = ship.Marker->Layer();
-    if (layer != nullptr && !layer->ShowTitles) {
-        return;
-    }
-    const map::TGlobePresenter* own =
-        layer != nullptr ? layer->PresenterByID(ship.Marker->PresenterID()) : nullptr;
-    map::TGlobePresenter style;
-    if (own != nullptr) {
-        style = *own;
-    } else {
-        // The ship styles' title: 300 m to the right, offset 100 m.
-        style.titleFont.unit = map::TGlobeUnitTypes::Meter;
-        style.titleFont.size = 300;
-        style.titleOffset = 100;
-        style.titleAlignment = map::taRight;
-    }
+    const map::TGlobePresenter style = ShipTitleStyle(designs::TypeIndex(ship.ShipType));
     Title(label.toStdString(), frame->at, style, frame->halfWidth, kMaxShipNamePixels, always);
 }
 
-QString ShipLabel(const combat::TFightingShip& ship, int playerSide, TShipNameMode mode) {
-    if (mode == snNone || !PlayerKnowsShip(ship, playerSide)) {
+QString ShipLabel(const engine::TBattleState& world, const combat::TFightingShip& ship,
+                  TShipNameMode mode) {
+    const core::TSideId playerSide = world.PlayerSide;
+    if (mode == snNone || !engine::KnowsShip(world, playerSide, ship)) {
         return {};
     }
     const bool own = !core::IsOpponent(playerSide) || ship.Side == playerSide;
@@ -1181,10 +1164,7 @@ QString ShipLabel(const combat::TFightingShip& ship, int playerSide, TShipNameMo
         designs::TypeIndex(type) > designs::TypeIndex(designs::TShipType::B)) {
         return {};
     }
-    if (!own) {
-        return QString::fromStdString(KnownShipName(ship, playerSide));
-    }
-    return QString::fromStdString(ship.Marker != nullptr ? ship.Marker->Title() : ship.Name);
+    return QString::fromStdString(engine::KnownShipName(world, playerSide, ship));
 }
 
 void TChartPainter::RangeCircle(const map::TGeoPos& centre, double yards, const QPen& pen) {
@@ -1223,7 +1203,7 @@ void TChartPainter::RangeRings(engine::TBattleState& world, const TRangeRings& r
             continue;
         }
         combat::TFightingShip* flagship = division->Flagship();
-        if (flagship == nullptr || flagship->Sunk || flagship->Marker == nullptr) {
+        if (flagship == nullptr || flagship->Sunk) {
             continue;
         }
         const bool players =
@@ -1253,8 +1233,8 @@ void TChartPainter::FireLines(const engine::TBattleState& world) {
     constexpr double kInchesPerPixel = 6.0;
     const auto shown = [&world](combat::TShipId id) -> const combat::TFightingShip* {
         const combat::TFightingShip* ship = world.FindShip(id);
-        return ship != nullptr && ship->Marker != nullptr && !ship->Marker->Hidden() ? ship
-                                                                                     : nullptr;
+        return ship != nullptr && engine::VisibleTo(world, world.PlayerSide, *ship) ? ship
+                                                                                    : nullptr;
     };
     for (const engine::TBattleState::TFireLine& line : world.FireLines) {
         const combat::TFightingShip* firer = shown(line.Firer);
@@ -1371,8 +1351,8 @@ std::optional<TShipFrame> ShipFrame(const combat::TFightingShip& ship,
     return frame;
 }
 
-void TChartPainter::Ship(const combat::TFightingShip& ship, int playerSide) {
-    if (ship.Sunk || ship.Marker == nullptr || ship.Marker->Hidden()) {
+void TChartPainter::Ship(const engine::TBattleState& world, const combat::TFightingShip& ship) {
+    if (!engine::VisibleTo(world, world.PlayerSide, ship)) {
         return;
     }
     const auto frame = ShipFrame(ship, projection_);
@@ -1405,10 +1385,9 @@ void TChartPainter::Ship(const combat::TFightingShip& ship, int playerSide) {
     QPen outline(Qt::black, 0);
     outline.setCosmetic(true);
 
-    // The wake: the trail the game keeps (chain 1 of the marker), or a short fading wedge
-    // astern as long as the ship's run of the last half minute.
-    const map::TPointStore& wake = ship.Marker->Chain(1);
-    if (wake.Count() < 2 && wakeFeet > 0.0 && !frame->enlarged) {
+    // The wake: the trail the game keeps (drawn with the trails), or while it has none a short
+    // fading wedge astern as long as the ship's run of the last half minute.
+    if (ship.WakeCount < 2 && wakeFeet > 0.0 && !frame->enlarged) {
         const double stern = -size.length / 2;
         QLinearGradient fade(QPointF(stern, 0), QPointF(stern - wakeFeet, 0));
         fade.setColorAt(0.0, QColor(255, 255, 255, 220));
@@ -1426,7 +1405,7 @@ void TChartPainter::Ship(const combat::TFightingShip& ship, int playerSide) {
     for (const TShipPoint& p : hull) {
         hullPolygon.append(QPointF(p.forward, p.starboard));
     }
-    const QColor deck = ToQColor(ShipDeckColour(ship, playerSide, colours_));
+    const QColor deck = ToQColor(ShipDeckColour(world, ship, colours_));
     // A ship drawn larger than life to be seen at all is only a mark in its colour: an
     // outline would leave nothing of the deck.
     painter_.setPen(frame->enlarged ? QPen(Qt::NoPen) : outline);
@@ -1435,7 +1414,7 @@ void TChartPainter::Ship(const combat::TFightingShip& ship, int playerSide) {
 
     // The details would tell the class of a ship the player has not identified.
     if (frame->lengthPixels >= kShipDetailPixels && !frame->enlarged &&
-        PlayerKnowsShip(ship, playerSide)) {
+        engine::KnowsShip(world, world.PlayerSide, ship)) {
         // Deck houses and bridges, then the turrets and funnels standing above them.
         painter_.setBrush(deck.darker(118));
         for (int i = 0; i < designs::kOutlineCount; ++i) {
@@ -1487,16 +1466,17 @@ void TChartPainter::Ship(const combat::TFightingShip& ship, int playerSide) {
     painter_.setTransform(screen);
 }
 
-// Where a division's flag stands: at its flagship (the first ship still afloat and shown).
-bool FlagHidden(const combat::TDivision& division) {
-    // A hidden flag marker is a squadron the player does not know of.
-    return division.FlagMarker != nullptr && division.FlagMarker->Hidden();
+bool FlagHidden(const engine::TBattleState& world, const combat::TDivision& division) {
+    // A squadron the player does not know of.
+    return !engine::VisibleTo(world, world.PlayerSide, division);
 }
 
-std::optional<QPointF> FlagAnchor(const combat::TDivision& division,
+// Where a division's flag stands: at its flagship (the first ship still afloat and shown).
+std::optional<QPointF> FlagAnchor(const engine::TBattleState& world,
+                                  const combat::TDivision& division,
                                   const TOrthographicProjection& projection) {
     for (const combat::TFightingShip* ship : division.Ships) {
-        if (ship == nullptr || ship->Sunk || ship->Marker == nullptr || ship->Marker->Hidden()) {
+        if (ship == nullptr || !engine::VisibleTo(world, world.PlayerSide, *ship)) {
             continue;
         }
         const TScreenPoint p = projection.Project(ship->Position());
@@ -1553,13 +1533,13 @@ void TChartPainter::PlaceFlagNames(const engine::TBattleState& world, bool names
     candidates.reserve(world.Divisions.size());
     const QRectF screen(QPointF(0, 0), QSizeF(size_));
     for (const auto& division : world.Divisions) {
-        if (!division || !FlagColour(division->Side) || FlagHidden(*division)) {
+        if (!division || !FlagColour(division->Side) || FlagHidden(world, *division)) {
             continue;
         }
         const combat::TFightingShip* flagship = division->Flagship();
-        const auto anchor = FlagAnchor(*division, projection_);
+        const auto anchor = FlagAnchor(world, *division, projection_);
         if (flagship == nullptr || !anchor || !screen.contains(*anchor) ||
-            !PlayerKnowsShip(*flagship, world.PlayerSide)) {
+            !engine::KnowsShip(world, world.PlayerSide, *flagship)) {
             continue;
         }
         // The selected division is always named; then the battle fleet before its cruisers
@@ -1617,11 +1597,11 @@ void TChartPainter::Flags(const engine::TBattleState& world, const combat::TDivi
     const QRectF screen(-kFlagStaff, -kFlagStaff, size_.width() + 2 * kFlagStaff,
                         size_.height() + 2 * kFlagStaff);
     for (const auto& division : world.Divisions) {
-        if (!division || FlagHidden(*division)) {
+        if (!division || FlagHidden(world, *division)) {
             continue;
         }
         const auto colour = FlagColour(division->Side);
-        const auto anchor = FlagAnchor(*division, projection_);
+        const auto anchor = FlagAnchor(world, *division, projection_);
         if (!colour || !anchor || !screen.contains(*anchor)) {
             continue;
         }

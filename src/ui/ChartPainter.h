@@ -57,7 +57,8 @@ QColor ToQColor(core::TColor c, int alpha = 255);
 
 // The label of a ship in a mode: empty when it gets none. An enemy is named once its class is
 // made out and typed once its type is.
-QString ShipLabel(const combat::TFightingShip& ship, int playerSide, TShipNameMode mode);
+QString ShipLabel(const engine::TBattleState& world, const combat::TFightingShip& ship,
+                  TShipNameMode mode);
 
 // The kinds of range ring, and the pen each is drawn with.
 enum TRingKind { rkSighting, rkGuns, rkEndurance };
@@ -270,10 +271,10 @@ private:
     // Draws a text with its baseline starting at `baseline`; answers its width.
     double Text(const QPointF& baseline, const QString& text, const QFont& font);
     // The hull; its trail and its name are drawn apart, under and over all the hulls.
-    void Ship(const combat::TFightingShip& ship, int playerSide);
-    void WakeTrail(const combat::TFightingShip& ship);
-    void ShipTitle(const combat::TFightingShip& ship, int playerSide, TShipNameMode names,
-                   bool always);
+    void Ship(const engine::TBattleState& world, const combat::TFightingShip& ship);
+    void WakeTrail(const engine::TBattleState& world, const combat::TFightingShip& ship);
+    void ShipTitle(const engine::TBattleState& world, const combat::TFightingShip& ship,
+                   TShipNameMode names, bool always);
     // A circle of `yards` round a position, as the globe draws it.
     void RangeCircle(const map::TGeoPos& centre, double yards, const QPen& pen);
     int GridStep() const;
@@ -315,10 +316,11 @@ struct TShipFrame {
 // Where a ship is drawn; nothing when it lies on the far side of the globe.
 std::optional<TShipFrame> ShipFrame(const combat::TFightingShip& ship,
                                     const TOrthographicProjection& projection);
-// Where a division's flag stands: at its flagship (the first ship still afloat and shown).
 // Whether the division's flag is kept from the player.
-bool FlagHidden(const combat::TDivision& division);
-std::optional<QPointF> FlagAnchor(const combat::TDivision& division,
+bool FlagHidden(const engine::TBattleState& world, const combat::TDivision& division);
+// Where a division's flag stands: at its flagship (the first ship still afloat and shown).
+std::optional<QPointF> FlagAnchor(const engine::TBattleState& world,
+                                  const combat::TDivision& division,
                                   const TOrthographicProjection& projection);
 // Red for side 0, blue for side 1, green for neutrals; no flag for any other side.
 std::optional<core::TColor> FlagColour(int side);

@@ -3,11 +3,13 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "engine/BattleState.h"
+#include "engine/SideView.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 #include "map/GlobeLayer.h"
 #include "map/GlobeUnits.h"
 #include "ui/ChartPainter.h"
+#include "ui/ChartScene.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,7 +31,9 @@ constexpr int kFairWeather = 2;
 const QMargins kNoWorldMargins(40, 40, 40, 40);
 } // namespace
 
-TChartView::TChartView(QWidget* parent) : QWidget(parent), cache_(std::make_unique<TChartCache>()) {
+TChartView::TChartView(QWidget* parent)
+    : QWidget(parent), cache_(std::make_unique<TChartCache>()),
+      scene_(std::make_unique<TChartScene>()) {
     setObjectName("chart");
     setMinimumSize(320, 240);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -42,18 +46,20 @@ TChartView::TChartView(QWidget* parent) : QWidget(parent), cache_(std::make_uniq
 TChartView::~TChartView() = default;
 
 void TChartView::SetWorld(engine::TBattleState* world) {
+    // The same battle shown again keeps the view the player has.
+    const bool another = world != world_;
     world_ = world;
     selectedDivision_ = nullptr;
     markedPoint_.reset();
+    scene_->Clear();
     InvalidateCache();
-    if (world_ != nullptr) {
+    if (world_ != nullptr && another) {
         const map::TGlobe& chart = world_->Chart;
-        if (chart.ViewZoom > 0.0) {
-            centre_ = chart.ViewCentre;
-            altitude_ = std::clamp(chart.ViewZoom * map::kGlobeUnitsPerNauticalMile, kMinAltitude,
-                                   kMaxAltitude - 1.0);
+        centre_ = chart.OpeningCentre;
+        if (chart.OpeningZoom > 0.0) {
+            altitude_ = std::clamp(chart.OpeningZoom * map::kGlobeUnitsPerNauticalMile,
+                                   kMinAltitude, kMaxAltitude - 1.0);
         } else {
-            centre_ = chart.ViewCentre;
             ShowWholeChart();
         }
     }
@@ -88,6 +94,18 @@ void TChartView::SetShowDivisionNames(bool show) {
 void TChartView::SetShowFireLines(bool show) {
     showFireLines_ = show;
     update();
+}
+
+void TChartView::SetShowAllObjectives(bool show) {
+    showAllObjectives_ = show;
+    update();
+}
+
+const TChartScene& TChartView::Scene() {
+    if (world_ != nullptr) {
+        scene_->Sync(*world_, world_->PlayerSide, showAllObjectives_);
+    }
+    return *scene_;
 }
 
 void TChartView::SetShowScale(bool show) {
@@ -183,17 +201,26 @@ void TChartView::ShowWholeChart() {
         return;
     }
     const map::TGlobe& chart = world_->Chart;
+    scene_->Sync(*world_, world_->PlayerSide, showAllObjectives_);
     bool any = false;
     std::int64_t left = 0;
     std::int64_t right = 0;
     std::int64_t bottom = 0;
     std::int64_t top = 0;
+    std::vector<const map::TGlobeLayer*> layers;
     for (int i = 0; i < chart.LayerCount(); ++i) {
         const map::TGlobeLayer& layer = chart.Layer(i);
-        if (!layer.Visible || layer.Name() == "ShipLayer" || &layer == chart.LandLayer(3)) {
+        if (!layer.Visible || layer.Name() == TChartScene::kShipLayer ||
+            &layer == chart.LandLayer(3)) {
             continue;
         }
-        for (const map::TGeoDataObject* object : layer.Objects()) {
+        layers.push_back(&layer);
+        if (const map::TGlobeLayer* markers = scene_->LayerFor(layer.Name())) {
+            layers.push_back(markers);
+        }
+    }
+    for (const map::TGlobeLayer* layer : layers) {
+        for (const map::TGeoDataObject* object : layer->Objects()) {
             if (object->Hidden() || object->ChainCount() == 0) {
                 continue;
             }
@@ -232,16 +259,9 @@ void TChartView::UpdateProjection(const QSize& size) const {
     projection_.SetScreenCentre(size.width() / 2.0, size.height() / 2.0);
     ++cache_->viewGeneration;
     cache_->viewBox = ComputeViewBox(projection_, QSizeF(size));
-    if (world_ != nullptr) {
-        world_->Chart.SetScale(scale);
-    }
 }
 
 void TChartView::ViewMoved() {
-    if (world_ != nullptr) {
-        world_->Chart.ViewCentre = centre_;
-        world_->Chart.ViewZoom = altitude_ / map::kGlobeUnitsPerNauticalMile;
-    }
     UpdateProjection(size());
     emit ViewChanged();
     update();
@@ -277,7 +297,7 @@ combat::TFightingShip* TChartView::ShipAt(const QPointF& pixel) const {
     combat::TFightingShip* best = nullptr;
     double bestDistance = std::numeric_limits<double>::max();
     for (const auto& ship : world_->Ships) {
-        if (!ship || ship->Sunk || ship->Marker == nullptr || ship->Marker->Hidden()) {
+        if (!ship || !engine::VisibleTo(*world_, world_->PlayerSide, *ship)) {
             continue;
         }
         const auto frame = ShipFrame(*ship, projection);
@@ -301,10 +321,10 @@ combat::TDivision* TChartView::FlagUnder(const QPointF& pixel, const QMarginsF& 
     // The flags are drawn in list order, so the last one drawn is on top.
     for (auto it = world_->Divisions.rbegin(); it != world_->Divisions.rend(); ++it) {
         const combat::TDivision* division = it->get();
-        if (division == nullptr || !FlagColour(division->Side) || FlagHidden(*division)) {
+        if (division == nullptr || !FlagColour(division->Side) || FlagHidden(*world_, *division)) {
             continue;
         }
-        const auto anchor = FlagAnchor(*division, projection);
+        const auto anchor = FlagAnchor(*world_, *division, projection);
         if (anchor && FlagBox(*anchor).marginsAdded(reach).contains(pixel)) {
             return it->get();
         }
@@ -355,7 +375,8 @@ void TChartView::PaintChart(QPainter& painter, const QSize& size) {
     chart.GridLines(sea);
 
     map::TGlobe& globe = world_->Chart;
-    const map::TGlobeLayer* shipLayer = globe.FindLayer("ShipLayer");
+    scene_->Sync(*world_, world_->PlayerSide, showAllObjectives_);
+    const map::TGlobeLayer* shipLayer = globe.FindLayer(TChartScene::kShipLayer);
     const map::TGlobeLayer* hiddenLand = globe.LandLayer(3);
     bool shipsDrawn = false;
     bool limitsDrawn = false;
@@ -375,6 +396,10 @@ void TChartView::PaintChart(QPainter& painter, const QSize& size) {
             limitsDrawn = true;
         }
         chart.Layer(layer);
+        // The battle's markers of the layer, over the chart's own objects of it.
+        if (map::TGlobeLayer* markers = scene_->LayerFor(layer.Name())) {
+            chart.Layer(*markers);
+        }
         if (&layer == globe.LandLayer(1) || &layer == globe.LandLayer(2)) {
             coastLayers.push_back(&layer);
         }

@@ -29,6 +29,7 @@ namespace tarnwake::ui {
 
 struct TChartCache;
 class TChartPainter;
+class TChartScene;
 
 // The sea chart: an orthographic view of the globe centred on the scenario's area, with the
 // chart's layers drawn by their styles, the ships to scale from their designs, the division
@@ -96,6 +97,11 @@ public:
     // The point the player marked with a double click (a cross on the chart; none: no mark).
     void SetMarkedPoint(const std::optional<map::TGeoPos>& point);
     const std::optional<map::TGeoPos>& MarkedPoint() const { return markedPoint_; }
+    // Every objective shows, the other side's too ("Show all objectives").
+    void SetShowAllObjectives(bool show);
+    bool ShowAllObjectives() const { return showAllObjectives_; }
+    // The markers drawn for the battle's things, brought up to the battle.
+    const TChartScene& Scene();
     // The chart's layers were replaced or reloaded: forget everything drawn from them.
     void InvalidateCache();
 
@@ -192,6 +198,10 @@ private:
     mutable QSize projectionSize_;
 
     std::unique_ptr<TChartCache> cache_;
+    // The markers of the battle's things drawn as layer objects, made from the battle as the
+    // player's side sees it at every paint.
+    std::unique_ptr<TChartScene> scene_;
+    bool showAllObjectives_ = false;
 
     Qt::MouseButton pressedButton_ = Qt::NoButton;
     QPointF pressPixel_;

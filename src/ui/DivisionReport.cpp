@@ -6,6 +6,7 @@
 #include "engine/BattleState.h"
 #include "engine/FirePhase.h"
 #include "engine/Orders.h"
+#include "engine/SideView.h"
 #include "map/Geometry.h"
 #include "map/PositionText.h"
 #include "ui/ChartColours.h"
@@ -527,12 +528,13 @@ void TdlgDivisionReport::FillShipRow(QTreeWidgetItem& item, const TFightingShip&
     item.setText(colAmmo, QString("%1%").arg(ship.MainAmmoRemainingPercent()));
     // The main target as the lookouts know it, its range and the main guns' hit chance.
     const auto estimate = engine::EstimateGunnery(world_, ship, designs::kMainGuns);
-    item.setText(colMainTarget,
-                 estimate ? QString("%1 %2 yds %3%")
-                                .arg(Q(KnownShipName(*estimate->Target, world_.PlayerSide)))
-                                .arg(estimate->RangeYards)
-                                .arg(estimate->HitChance, 0, 'f', 1)
-                          : QString("-"));
+    item.setText(
+        colMainTarget,
+        estimate ? QString("%1 %2 yds %3%")
+                       .arg(Q(engine::KnownShipName(world_, world_.PlayerSide, *estimate->Target)))
+                       .arg(estimate->RangeYards)
+                       .arg(estimate->HitChance, 0, 'f', 1)
+                 : QString("-"));
     item.setText(colTorpedoes, Q(TorpedoText(ship)));
     // The points value of damage comes with the victory points; until then it is not shown.
     item.setText(colDamagePoints, "-");

@@ -12,6 +12,7 @@
 #include "engine/GameSpeed.h"
 #include "engine/Movement.h"
 #include "engine/Objective.h"
+#include "engine/SideView.h"
 #include "engine/Weather.h"
 #include "map/Geometry.h"
 #include "scenario/Environment.h"
@@ -252,7 +253,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
                 ? World()->FindReport(engine::TReportId(item->data(Qt::UserRole).toInt()))
                 : nullptr;
         if (report != nullptr) {
-            chart_->SetCentre(report->Marker->StoredPoint());
+            chart_->SetCentre(report->ChartPosition);
         }
     });
     connect(controller_, &TGameController::runEnded, this, [this] {
@@ -309,12 +310,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     connect(tree_, &TOrderOfBattle::divisionSought, this, &TfrmMain::GoToDivision);
     connect(tree_, &TOrderOfBattle::shipDetached, this, &TfrmMain::RefreshOrders);
     connect(clock_, &TClockBar::speedChanged, this, &TfrmMain::RefreshRunControls);
-    connect(opener_.get(), &TScenarioOpener::loading, this, [this](engine::TBattleState* world) {
-        // The chart takes the player's style of sea and land as the scenario loads.
-        const TChartColours colours = StyleColours(chart_->Colours(), chartStyle_);
-        world->Preferences.Colours.Water = colours.Water;
-        world->Preferences.Colours.Land = colours.Land;
-    });
     connect(opener_.get(), &TScenarioOpener::closing, this, [this] { SetWorld(nullptr); });
     connect(opener_.get(), &TScenarioOpener::opened, this, &TfrmMain::GameOpened);
     connect(opener_.get(), &TScenarioOpener::noGame, this,
@@ -360,9 +355,7 @@ void TfrmMain::SetChartStyle(TChartStyle style) {
     inset_->SetColours(colours);
     if (World() != nullptr) {
         // The land is drawn by the chart's land layer, which takes the colour.
-        World()->Preferences.Colours.Water = colours.Water;
-        World()->Preferences.Colours.Land = colours.Land;
-        scenario::SetLandColour(World()->Chart, colours.Land);
+        SetLandColour(World()->Chart, colours.Land);
         chart_->InvalidateCache();
         inset_->InvalidateCache();
     }
@@ -637,6 +630,8 @@ bool TfrmMain::OpenScenario(const std::filesystem::path& file, int playerSide,
 }
 
 void TfrmMain::GameOpened(engine::TBattleState* world, const std::filesystem::path& file) {
+    // The chart's land takes the player's style as the scenario opens.
+    SetLandColour(world->Chart, StyleColours(chart_->Colours(), chartStyle_).Land);
     SetWorld(world);
     setWindowTitle("Tarnwake - " + Q(file.stem().string()) + " - " + SidesText());
     if (QLabel* panel = StatusPanel(0)) {
@@ -664,7 +659,7 @@ std::optional<map::TGeoRect> TfrmMain::PlayerShipsBox() const {
     std::int64_t top = right;
     int count = 0;
     for (const auto& ship : World()->Ships) {
-        if (!ship->InPlay() || !ship->Marker) {
+        if (!ship->InPlay()) {
             continue;
         }
         if (World()->PlayerSide != core::sideWatching && ship->Side != World()->PlayerSide) {
@@ -890,7 +885,7 @@ QString TfrmMain::PointText(const map::TGeoPos& p) const {
     QString text = PositionText(p);
     const combat::TDivision* division = SelectedDivision();
     const combat::TFightingShip* flagship = division != nullptr ? division->Flagship() : nullptr;
-    if (flagship != nullptr && flagship->Marker) {
+    if (flagship != nullptr) {
         text += ", " + RangeBearingText(flagship->Position(), p) + " from " + Q(flagship->Name);
     }
     return text;
@@ -987,7 +982,7 @@ void TfrmMain::RefreshLog() {
 }
 
 void TfrmMain::SelectShip(combat::TFightingShip* ship) {
-    if (World() == nullptr || ship == nullptr || ship->Sunk || ship->Marker == nullptr) {
+    if (World() == nullptr || ship == nullptr || ship->Sunk) {
         return;
     }
     // One of the player's ships is chosen in the order of battle, as a click there would;
@@ -995,7 +990,7 @@ void TfrmMain::SelectShip(combat::TFightingShip* ship) {
     if (tree_->ChooseShip(ship)) {
         return;
     }
-    if (!ship->Marker->Hidden()) {
+    if (engine::VisibleTo(*World(), World()->PlayerSide, *ship)) {
         chart_->SetCentre(ship->Position());
     }
 }
@@ -1032,11 +1027,7 @@ void TfrmMain::ApplyObjectiveVisibility() {
     // The chart marks the player's own objectives; the enemy's only when asked for (and
     // always for a watcher).
     const QAction* all = Action("Show all objectives");
-    const bool showAll =
-        World()->PlayerSide == core::sideWatching || (all != nullptr && all->isChecked());
-    for (const auto& objective : World()->Objectives) {
-        objective->Marker->SetHidden(!showAll && objective->Side != World()->PlayerSide);
-    }
+    chart_->SetShowAllObjectives(all != nullptr && all->isChecked());
 }
 
 void TfrmMain::FillObjectives() {
@@ -1108,7 +1099,9 @@ void TfrmMain::LogLineClicked(int line, Qt::MouseButton button) {
         objectiveId != nullptr ? World()->FindObjective(*objectiveId) : nullptr;
     if (button == Qt::RightButton) {
         // The chart centres on what the line is about.
-        if (ship != nullptr && ship->Marker) {
+        // Only a ship the player sees: a line about an enemy gone from sight gives no
+        // bearing on her.
+        if (ship != nullptr && engine::VisibleTo(*World(), World()->PlayerSide, *ship)) {
             chart_->SetCentre(ship->Position());
         } else if (objective != nullptr) {
             chart_->SetCentre(objective->Location);
@@ -1214,8 +1207,7 @@ void TfrmMain::GoToDivision(combat::TDivision* division) {
         return;
     }
     SelectDivision(division);
-    if (const combat::TFightingShip* flagship = division->Flagship();
-        flagship != nullptr && flagship->Marker) {
+    if (const combat::TFightingShip* flagship = division->Flagship(); flagship != nullptr) {
         chart_->SetCentre(flagship->Position());
     }
 }
@@ -1278,15 +1270,24 @@ void TfrmMain::CourseToPixel(const QPointF& pixel) {
     orders_->CourseToPixel(pixel);
 }
 
-combat::TDivision* TfrmMain::DivisionNear(const QPointF& pixel) const {
+combat::TDivision* TfrmMain::DivisionNear(const QPointF& pixel, bool enemy) const {
     if (World() == nullptr) {
         return nullptr;
     }
+    const engine::TBattleState& world = *World();
+    // The player selects his own squadrons (every one, when he watches), never the enemy's,
+    // even when one of their ships is in sight; he aims at an enemy squadron he sees, by the
+    // ship of it he sees.
+    const auto wanted = [&](const combat::TDivision& division) {
+        return enemy ? !engine::VisibleTo(world, world.PlayerSide, division)
+                     : engine::VisibleTo(world, world.PlayerSide, division);
+    };
     combat::TDivision* best = nullptr;
     double bestDistance = kPickRadius;
     for (const auto& division : World()->Divisions) {
         const combat::TFightingShip* flagship = division->Flagship();
-        if (flagship == nullptr || !flagship->Marker) {
+        if (flagship == nullptr || !wanted(*division) ||
+            !engine::VisibleTo(world, world.PlayerSide, *flagship)) {
             continue;
         }
         const auto at = chart_->PositionToPixel(flagship->Position());
@@ -1302,7 +1303,7 @@ combat::TDivision* TfrmMain::DivisionNear(const QPointF& pixel) const {
     if (best == nullptr) {
         best = chart_->DivisionAt(pixel);
     }
-    return best;
+    return best != nullptr && wanted(*best) ? best : nullptr;
 }
 
 void TfrmMain::OnChartDoubleClicked() {
@@ -1344,7 +1345,7 @@ void TfrmMain::OnChartClicked(QPointF pixel, Qt::MouseButton button,
     if (button == Qt::LeftButton && pickDivisionTarget_ && divisionReport_ != nullptr) {
         EndChartModes();
         combat::TDivision* division = divisionReport_->Division();
-        combat::TDivision* target = DivisionNear(pixel);
+        combat::TDivision* target = DivisionNear(pixel, true);
         if (division != nullptr && target != nullptr && target->Side != division->Side &&
             !target->IsNeutral()) {
             session_.Order(engine::TDivisionTargetOrder{division->Id, target->Id});
@@ -1475,7 +1476,7 @@ combat::TFightingShip* TfrmMain::FirstPlayerShip() const {
         return nullptr;
     }
     for (const auto& ship : World()->Ships) {
-        if (ship->InPlay() && ship->Marker &&
+        if (ship->InPlay() &&
             (World()->PlayerSide == core::sideWatching || ship->Side == World()->PlayerSide)) {
             return ship.get();
         }
@@ -1494,9 +1495,6 @@ void TfrmMain::SetInsetShip(combat::TFightingShip* ship, bool force) {
 
 void TfrmMain::UpdateInset() {
     if (!insetFrame_->isVisible() || InsetShip() == nullptr || World() == nullptr) {
-        return;
-    }
-    if (!InsetShip()->Marker) {
         return;
     }
     // The name goes above the picture, where the frame cannot cut it short.
@@ -1528,7 +1526,7 @@ void TfrmMain::FollowLockedDivision() {
         return;
     }
     if (const combat::TFightingShip* flagship = SelectedDivision()->Flagship();
-        flagship && flagship->Marker) {
+        flagship != nullptr) {
         chart_->SetCentre(flagship->Position());
     }
 }

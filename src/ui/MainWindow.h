@@ -148,8 +148,9 @@ public:
     bool MayOrder(const combat::TDivision* division) const { return session_.MayOrder(division); }
     bool CommitOrderBoxes();
     void CourseToPixel(const QPointF& pixel);
-    // The division whose flagship is drawn within a few pixels of `pixel`, the nearest.
-    combat::TDivision* DivisionNear(const QPointF& pixel) const;
+    // The division whose flagship is drawn within a few pixels of `pixel`, the nearest: one of
+    // the player's (or, with `enemy`, an enemy squadron one of whose ships he sees there).
+    combat::TDivision* DivisionNear(const QPointF& pixel, bool enemy = false) const;
     // The ship status window for a ship: the full view of the player's own ships (every ship
     // when watching), the outside view of an identified enemy; an enemy not yet identified
     // shows nothing.

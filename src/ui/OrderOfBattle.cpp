@@ -320,7 +320,7 @@ void TOrderOfBattle::TreeCommand(const QString& entry) {
         const combat::TFightingShip* at = ship != nullptr       ? ship
                                           : division != nullptr ? division->Flagship()
                                                                 : nullptr;
-        if (at != nullptr && at->Marker) {
+        if (at != nullptr) {
             emit centreRequested(at->Position());
         }
     } else if (entry == "Detach") {

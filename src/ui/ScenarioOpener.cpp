@@ -120,7 +120,6 @@ bool TScenarioOpener::OpenScenario(const std::filesystem::path& file, int player
     // one has started.
     auto world = std::make_unique<engine::TBattleState>(gameMessages_, sound_, *folders_);
     setup.RealismSetting = world->Preferences.RealismSetting;
-    emit loading(world.get());
     setup.InitialAIControl = world->Preferences.InitialAIControl;
     // Whatever the loading says of the file is shown in one message once it is done.
     gameMessages_.Begin();

@@ -69,9 +69,6 @@ public:
     void KeepReplay();
 
 signals:
-    // A new game's world before its scenario loads: the window gives it the player's chart
-    // style.
-    void loading(engine::TBattleState* world);
     // The game in progress ends: whatever shows its world lets go of it.
     void closing();
     // A game has started from `file` in `world`.

@@ -10,6 +10,7 @@
 #include "engine/BattleState.h"
 #include "engine/FirePhase.h"
 #include "engine/Movement.h"
+#include "engine/SideView.h"
 #include "map/GlobeUnits.h"
 #include "ui/ChartColours.h"
 #include "ui/ChartView.h"
@@ -723,7 +724,7 @@ void TdlgShipStatus::ShowSighted() {
             text += "\n";
         }
         // The player learns of an enemy only what the lookouts made of it.
-        text += KnownShipName(*other, world_.PlayerSide) + " " +
+        text += engine::KnownShipName(world_, world_.PlayerSide, *other) + " " +
                 std::to_string(Ship()->GetRangeToShip(other, messages_));
     }
     messages_.Inform(text.empty() ? "No ships sighted" : text);

@@ -219,7 +219,7 @@ TEST_F(StanceCourseTest, TheBestReportIsSteeredForOnlyOverOpenSea) {
     // A big enemy is known, out of sight: the reports, not the mission, lead the search.
     world.Sides[0].ImportantEnemy = Single("Far away", 1, TShipType::BB, At(180, 300000)).Id;
     const auto report = [&](int bearing) -> engine::TReport& {
-        auto r = std::make_unique<engine::TReport>(ShipLayer());
+        auto r = std::make_unique<engine::TReport>();
         r->Side = core::sideFirst;
         r->ReportedPosition = At(bearing, 60000);
         r->Composition[engine::rkBB] = 2;

@@ -25,7 +25,6 @@ public:
     core::THeadlessMessages messages{nullptr};
     core::TRandomGenerator random{7};
     map::TGlobe globe;
-    map::TGlobeLayer* shipLayer = &globe.FindOrCreateLayer("ShipLayer");
     std::vector<std::unique_ptr<combat::TFightingShip>> ships;
     std::vector<std::unique_ptr<combat::TDivision>> divisions;
     std::vector<std::unique_ptr<combat::TForce>> forces;
@@ -49,7 +48,6 @@ public:
             s.ShipType = type;
             s.SetCourse(course);
             s.OrderedCourse = course;
-            s.PlaceOnLayer(shipLayer);
             s.SetPosition(at.lon == 0 && at.lat == 0 ? origin : at);
             d.Ships.push_back(&s);
         }

@@ -289,7 +289,6 @@ struct ChartFixture : ::testing::Test {
         TFightingShip& s = *ships.back();
         s.Name = name;
         s.Side = static_cast<tarnwake::core::TSideId>(side);
-        s.PlaceOnLayer(&layer);
         s.SetPosition(tarnwake::map::MovePoint(origin, course, yards));
         return s;
     }
@@ -386,7 +385,7 @@ TEST_F(ChartFixture, ADisplayCopyKeepsTheDesignButNotTheDamage) {
     EXPECT_EQ(0, copy->TorpedoMounts[0].TorpsLeft); // torpedoes left are copied
     EXPECT_EQ(0, copy->TorpedoMounts[0].ReloadTime);
     EXPECT_EQ(lion.Position(), copy->Position());
-    EXPECT_EQ(&layer, copy->Marker->Layer());
+    EXPECT_EQ(lion.Id, copy->Id); // she stands for the same ship
 
     lion.Nation = 11;
     EXPECT_EQ(nullptr, CopyShipForDisplay(lion, 10, messages));

@@ -10,6 +10,7 @@
 #include "engine/BattleState.h"
 #include "engine/MinuteRunner.h"
 #include "engine/Orders.h"
+#include "engine/SideView.h"
 
 #include <gtest/gtest.h>
 
@@ -210,9 +211,9 @@ TEST_F(ClockFixture, RemovingAShipClearsEveryReferenceToIt) {
 
     world.RetireShip(seydlitz);
     EXPECT_EQ(1u, world.Ships.size());
-    ASSERT_EQ(1u, world.SunkShips.size()); // kept for the results, its marker hidden
+    ASSERT_EQ(1u, world.SunkShips.size()); // kept for the results, off the chart
     EXPECT_EQ(seydlitz, world.SunkShips[0].get());
-    EXPECT_TRUE(seydlitz->Marker->Hidden());
+    EXPECT_FALSE(engine::VisibleTo(world, core::sideWatching, *seydlitz));
     EXPECT_EQ(nullptr, world.FindShip(seydlitz->Id));
     EXPECT_EQ(seydlitz, world.FindSunkShip(seydlitz->Id));
     EXPECT_EQ(nullptr, lion->CurrentTarget);

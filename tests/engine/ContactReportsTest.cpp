@@ -8,6 +8,7 @@
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
 #include "engine/Report.h"
+#include "engine/SideView.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -63,14 +64,13 @@ protected:
     TReport& Existing(int side, bool forPlayer, TComposition composition = {},
                       map::TGeoPos at = tarnwake::testing::kTestOrigin, int course = 0,
                       int minute = 0) {
-        auto report = std::make_unique<TReport>(ShipLayer());
+        auto report = std::make_unique<TReport>();
         report->Side = static_cast<core::TSideId>(side);
         report->ReportedPosition = at;
         report->Course = course;
         report->MinuteStamp = minute;
         report->Delivery = minute;
         report->Composition = composition;
-        report->Marker->SetHidden(true);
         return world.AddReport(std::move(report), forPlayer);
     }
 
@@ -136,14 +136,14 @@ TEST_F(ContactReportsTest, APlayerReportIsLateTheMoreSoTheMoreReportsThereAre) {
     EXPECT_EQ(aurora.Id, report.Reporter);
     EXPECT_EQ(135, report.Course);
     EXPECT_EQ(90, report.Bearing);
-    // The position is the flagship's, whichever ship was seen; the marker lies off it.
+    // The position is the flagship's, whichever ship was seen; its flag lies off it.
     EXPECT_EQ(hipper.Flagship()->Position(), report.ReportedPosition);
-    const double off = map::RangeYards(report.Marker->StoredPoint(), hipper.Ships[1]->Position());
+    const double off = map::RangeYards(report.ChartPosition, hipper.Ships[1]->Position());
     EXPECT_GE(off, 1499.0);
     EXPECT_LE(off, 30001.0);
-    EXPECT_TRUE(report.Marker->Hidden());
+    EXPECT_FALSE(engine::VisibleTo(world, world.PlayerSide, report));
     EXPECT_EQ((TComposition{0, 2, 0, 0, 0, 0, 0}), report.Composition);
-    EXPECT_EQ(" 2 BC Course 135 14:00", report.Marker->Title());
+    EXPECT_EQ(" 2 BC Course 135 14:00", report.Title());
     // The side now knows of the enemy's flagship.
     EXPECT_EQ(hipper.Flagship()->Id, world.Sides[0].ImportantEnemy);
 }
@@ -291,9 +291,9 @@ TEST_F(ContactReportsTest, APlayerReportShowsAndStopsTheClockInTheMinuteItArrive
     world.TimeElapsed = 12;
     core::TScriptedRandom& script = Script({});
     engine::UpdateReports(world);
-    EXPECT_FALSE(now.Marker->Hidden());
-    EXPECT_TRUE(earlier.Marker->Hidden());
-    EXPECT_TRUE(enemys.Marker->Hidden());
+    EXPECT_TRUE(engine::VisibleTo(world, world.PlayerSide, now));
+    EXPECT_FALSE(engine::VisibleTo(world, world.PlayerSide, earlier));
+    EXPECT_FALSE(engine::VisibleTo(world, world.PlayerSide, enemys));
     EXPECT_TRUE(world.Sides[0].Alerted);
     EXPECT_TRUE(world.Sides[1].Alerted);
     EXPECT_TRUE(world.PausePending);
@@ -312,7 +312,7 @@ TEST_F(ContactReportsTest, APlayerReportShowsAndStopsTheClockInTheMinuteItArrive
     seen = {};
     world.TimeElapsed = 11;
     engine::UpdateReports(world);
-    EXPECT_FALSE(earlier.Marker->Hidden());
+    EXPECT_TRUE(engine::VisibleTo(world, world.PlayerSide, earlier));
     EXPECT_FALSE(world.PausePending);
     EXPECT_EQ(std::vector<engine::TReportId>{earlier.Id}, seen.delivered);
     EXPECT_FALSE(seen.broughtForward);
@@ -425,9 +425,8 @@ TEST_F(ContactReportsTest, TheBestReportIsTheOneTheListInOrderGives) {
 }
 
 TEST_F(ContactReportsTest, SearchAreasForgetOneSpottingAtATime) {
-    map::TGlobeLayer& layer = world.Chart.FindOrCreateLayer("SearchLayer");
-    auto& busy = world.AddSearchArea(std::make_unique<campaign::TSearchArea>(&layer));
-    auto& quiet = world.AddSearchArea(std::make_unique<campaign::TSearchArea>(&layer));
+    auto& busy = world.AddSearchArea(std::make_unique<campaign::TSearchArea>());
+    auto& quiet = world.AddSearchArea(std::make_unique<campaign::TSearchArea>());
     busy.SpotCount = 2;
     engine::ReduceSearchAreaReports(world);
     EXPECT_EQ(1, busy.SpotCount);
@@ -464,7 +463,7 @@ TEST_F(ContactReportsTest, SightingsBecomeReportsForBothSides) {
     const TReport* delivered = world.FindReport(seen.delivered.front());
     ASSERT_NE(nullptr, delivered);
     EXPECT_EQ("Aurora", delivered->ReporterName);
-    EXPECT_FALSE(delivered->Marker->Hidden());
+    EXPECT_TRUE(engine::VisibleTo(world, world.PlayerSide, *delivered));
     EXPECT_TRUE(std::any_of(world.ComputerReports.begin(), world.ComputerReports.end(),
                             [](const auto& r) { return r->Side == 0; }));
 }

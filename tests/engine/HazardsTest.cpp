@@ -4,6 +4,7 @@
 #include "campaign/Minefield.h"
 #include "core/Random.h"
 #include "engine/Minefields.h"
+#include "engine/SideView.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST_F(Hazards, AMineStrikeInAnEnemyFieldMakesItKnownAndTheShipSteersClear) {
         engine::LaySubMineField(world, origin, core::sideSecond, 0, 1000, "Minefield laid by UC 5");
     field.PlayerLaid = false; // laid before the battle: not met astern as well
     destroyer->CurrentSpeed = 30;
-    EXPECT_FALSE(engine::MinefieldBlocks(world, origin, destroyer)); // not known to her side
+    EXPECT_FALSE(engine::MinefieldBlocks(world, origin, destroyer->Side)); // not known to her side
     engine::CheckMineStrike(world, *destroyer);
     EXPECT_EQ(1, destroyer->TorpedoHits);
     const auto mineLine = std::find_if(destroyer->Hits.begin(), destroyer->Hits.end(),
@@ -194,17 +195,17 @@ TEST_F(Hazards, AMineStrikeInAnEnemyFieldMakesItKnownAndTheShipSteersClear) {
     const campaign::TMinefield& marker = *world.Minefields[1];
     EXPECT_EQ(0, marker.Side);
     EXPECT_EQ(0, marker.Density);
-    EXPECT_EQ("Suspected enemy minefield", marker.Marker->Title());
+    EXPECT_EQ("Suspected enemy minefield", marker.Title);
     EXPECT_NE(0, marker.LinkId);
     EXPECT_EQ(field.LinkId, marker.LinkId);
-    EXPECT_FALSE(marker.Marker->Hidden());
+    EXPECT_TRUE(engine::VisibleTo(world, world.PlayerSide, marker));
     const map::TGeoPos ahead = map::MovePoint(origin, 0, 100);
-    EXPECT_TRUE(world.Chart.IsBlocked(ahead, destroyer));
-    EXPECT_FALSE(world.Chart.IsBlocked(destroyer->Position(), destroyer));
+    EXPECT_TRUE(world.Chart.IsBlocked(ahead, destroyer->Side));
+    EXPECT_FALSE(world.Chart.IsBlocked(destroyer->Position(), destroyer->Side));
     // The enemy knows his own field; the marker of the player's means nothing to him.
     TFightingShip* enemy = Cruiser(At(180, 5000), 0);
-    EXPECT_TRUE(world.Chart.IsBlocked(origin, enemy));
-    EXPECT_FALSE(world.Chart.IsBlocked(map::MovePoint(origin, 0, 350), enemy));
+    EXPECT_TRUE(world.Chart.IsBlocked(origin, enemy->Side));
+    EXPECT_FALSE(world.Chart.IsBlocked(map::MovePoint(origin, 0, 350), enemy->Side));
 }
 
 TEST_F(Hazards, AMarkerHoldsNoMines) {

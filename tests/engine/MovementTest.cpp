@@ -125,7 +125,7 @@ TEST_F(Movement, ShipsSlowBeforeLandAndKnownMinefields) {
     TDivision& sweep = AddDivision("Sweepers", 0, 0, 15, 1, At(270, 30000), TShipType::MS, 800);
     TFightingShip& sweeper = *sweep.Flagship();
     const map::TGeoPos minefield = map::MovePoint(sweeper.Position(), 0, 100);
-    world.Chart.SetMinefieldTest([minefield](const map::TGeoPos& p, const TFightingShip*) {
+    world.Chart.SetMinefieldTest([minefield](const map::TGeoPos& p, map::TMineSide) {
         return map::RangeYards(p, minefield) < 30.0;
     });
     engine::MoveDivisionShips(world, sweep, true, true);
@@ -148,7 +148,7 @@ TEST_F(Movement, ClearCourseTurnsAwayFromLand) {
     const int course = engine::FindClearCourse(world, *d.Flagship(), 3000, 160, 90);
     EXPECT_NE(90, course);
     EXPECT_FALSE(world.Chart.IsBlocked(map::MovePoint(d.Flagship()->Position(), course, 3000),
-                                       d.Flagship()));
+                                       d.Flagship()->Side));
     // An order straight at the island is turned short of it.
     engine::SetDivisionCourse(world, d, 90);
     EXPECT_NE(90, d.Course);
@@ -170,14 +170,11 @@ TEST_F(Movement, NoSmokeBefore1908AndEverySpentFloatGoes) {
     for (auto* s : d.Ships) {
         EXPECT_EQ(25, s->SmokeMinutes);
     }
-
-    auto& layer = world.Chart.FindOrCreateLayer("SmokeLayer");
     for (int minutes : {1, 3, 1}) {
-        world.AddSmokeFloat(std::make_unique<engine::TSmokeFloat>(&layer, origin, minutes));
+        world.AddSmokeFloat(std::make_unique<engine::TSmokeFloat>(origin, minutes));
     }
     engine::AgeSmokeFloats(world);
     ASSERT_EQ(1u, world.SmokeFloats.size()); // both spent floats went in the same minute
-    EXPECT_EQ(1, layer.ObjectCount());       // and their markers with them
     EXPECT_EQ(2, world.SmokeFloats[0]->MinutesLeft);
     world.Environment.WindForce = 4;
     world.Environment.WindDirection = 90;
@@ -189,7 +186,7 @@ TEST_F(Movement, NoSmokeBefore1908AndEverySpentFloatGoes) {
     EXPECT_EQ(core::TRandomGenerator(world.SeedValue()).Random(1 << 30),
               world.Random().Random(1 << 30));
     const engine::TSmokeFloat& smoke = *world.SmokeFloats[0];
-    EXPECT_LE(smoke.Marker->Chain(0).Count(), engine::TSmokeFloat::kMaxPuffs);
+    EXPECT_LE(smoke.Puffs.size(), static_cast<std::size_t>(engine::TSmokeFloat::kMaxPuffs));
     EXPECT_EQ(90, map::BearingBetween(origin, smoke.Origin)); // drifted downwind
 }
 
@@ -203,7 +200,6 @@ TEST_F(Movement, SameSeedSameBattle) {
         w.Seed(42);
         w.Clock = core::EncodeDateTime(1916, 5, 31, 14, 0);
         w.Length = 1000;
-        map::TGlobeLayer& shipLayer = w.Chart.FindOrCreateLayer("ShipLayer");
         map::TGlobeLayer& land = w.Chart.FindOrCreateLayer("Land");
         w.Chart.SetLandLayer(1, &land);
         for (int side = 0; side < 2; ++side) {
@@ -223,7 +219,6 @@ TEST_F(Movement, SameSeedSameBattle) {
                     s->ApplyDesignState();
                     s->SetCourse(d.Course);
                     s->CurrentSpeed = d.Speed;
-                    s->PlaceOnLayer(&shipLayer);
                     s->SetPosition(map::MovePoint(origin, side == 0 ? 225 : 45,
                                                   20000.0 + 3000.0 * k + 600.0 * i));
                     d.Ships.push_back(&w.AddShip(std::move(s)));

@@ -48,8 +48,7 @@ protected:
 
     TObjectiveCondition& Objective(int side, int goal, int kind, int number,
                                    map::TGeoPos location = {}, bool endGame = false) {
-        auto& layer = world.Chart.FindOrCreateLayer("ObjectiveLayer");
-        auto& o = world.AddObjective(std::make_unique<TObjectiveCondition>(&layer));
+        auto& o = world.AddObjective(std::make_unique<TObjectiveCondition>());
         o.Side = static_cast<core::TSideId>(side);
         o.Goal = goal;
         o.ShipType = kind;
@@ -173,12 +172,11 @@ TEST_F(ObjectivesTest, AMinefieldLaidWithin8000YardsDoesTheObjective) {
     for (const double yards : {8000.5, 7999.0}) {
         SCOPED_TRACE(yards);
         TObjectiveCondition& lay = Objective(0, engine::goalLayMinefield, kKindAny, 1, spot);
-        auto& layer = world.Chart.FindOrCreateLayer("MineLayer0");
-        auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>(&layer));
+        auto& field = world.AddMinefield(std::make_unique<campaign::TMinefield>());
         field.Side = core::sideFirst;
         field.Density = campaign::kLaidMinefieldDensity;
-        field.Marker->AddPoint(0, map::MovePoint(spot, 0, yards));
-        field.Marker->AddPoint(0, map::MovePoint(spot, 0, yards - 5000));
+        field.Outline.AddPoint(0, map::MovePoint(spot, 0, yards));
+        field.Outline.AddPoint(0, map::MovePoint(spot, 0, yards - 5000));
         EXPECT_EQ(yards < 8000.0, engine::CheckObjective(world, lay));
         world.Minefields.clear();
     }
@@ -209,7 +207,7 @@ TEST_F(ObjectivesTest, ShipsWithMinesOnTheSpotLayThemUntilTheFieldIsDone) {
     const campaign::TMinefield* field = world.FindMinefield(abdiel.MinefieldBeingLaid);
     ASSERT_NE(nullptr, field);
     EXPECT_EQ(0, field->Side);
-    EXPECT_EQ(abdiel.Position(), field->Marker->Chain(0).Point(0));
+    EXPECT_EQ(abdiel.Position(), field->Outline.Chain(0).Point(0));
     EXPECT_EQ("14:00  Laying minefield", abdiel.Hits.back());
     EXPECT_TRUE(Logged("7Abdiel is commencing to lay mines!"));
 
@@ -364,7 +362,7 @@ TEST_F(ObjectivesTest, ThePlacesToSearchAreMarkedSearchedOnArrival) {
     TDivision& cruisers = AddDivision("Cruisers", 0, 0, 0, 1, origin, TShipType::CL);
     world.Sides[0].ImportantEnemyPosition = At(0, 3999);
     world.Sides[1].ImportantEnemyPosition = At(0, 3999); // the other side's: not searched here
-    auto report = std::make_unique<engine::TReport>(ShipLayer());
+    auto report = std::make_unique<engine::TReport>();
     report->Side = core::sideFirst;
     report->ReportedPosition = At(180, 4999);
     report->Composition[engine::rkBC] = 1;

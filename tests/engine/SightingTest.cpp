@@ -1,4 +1,5 @@
 #include "engine/Sighting.h"
+#include "engine/SideView.h"
 
 #include "combat/Visibility.h"
 #include "core/Random.h"
@@ -91,14 +92,13 @@ TEST_F(SightingTest, OneSmokeFloatCutsTheRangeToATenthAndTwoHide) {
     TFightingShip& lion = Single("Lion", 0, Offset(0, 0));
     TFightingShip& seydlitz = Single("Seydlitz", 1, Offset(0, 1));
     const map::TGeoPos between = Offset(0, 0.5);
-    map::TGlobeLayer& smoke = world.Chart.FindOrCreateLayer("SmokeLayer");
-    world.AddSmokeFloat(std::make_unique<engine::TSmokeFloat>(&smoke, between, 10));
+    world.AddSmokeFloat(std::make_unique<engine::TSmokeFloat>(between, 10));
     SharpEyes();
     engine::Checksightings(world);
     // 2026 yards away, and 24,000 / 10 = 2400 yards of sight left through the smoke.
     EXPECT_TRUE(Sees(lion, seydlitz));
 
-    world.AddSmokeFloat(std::make_unique<engine::TSmokeFloat>(&smoke, between, 10));
+    world.AddSmokeFloat(std::make_unique<engine::TSmokeFloat>(between, 10));
     engine::Checksightings(world);
     EXPECT_FALSE(Sees(lion, seydlitz));
     EXPECT_FALSE(Sees(seydlitz, lion));
@@ -191,21 +191,24 @@ TEST_F(SightingTest, TheChartShowsOnlyWhatThePlayerHasSeen) {
     TFightingShip& lion = Single("Lion", 0, Offset(0, 0));
     TFightingShip& seydlitz = Single("Seydlitz", 1, Offset(0, 5));
     TFightingShip& far = Single("Moltke", 1, Offset(0, 30));
-    engine::RefreshShipMarkers(world);
-    EXPECT_FALSE(lion.Marker->Hidden());
-    EXPECT_TRUE(seydlitz.Marker->Hidden());
-    EXPECT_TRUE(far.Marker->Hidden());
+    const auto shown = [this](const TFightingShip& ship) {
+        return engine::VisibleTo(world, world.PlayerSide, ship);
+    };
+    EXPECT_TRUE(shown(lion));
+    EXPECT_FALSE(shown(seydlitz));
+    EXPECT_FALSE(shown(far));
     SharpEyes();
     engine::Checksightings(world);
-    EXPECT_FALSE(seydlitz.Marker->Hidden());
-    EXPECT_TRUE(far.Marker->Hidden());
-    // The enemy's squadron flags are never shown to the player.
-    EXPECT_TRUE(world.Divisions[1]->FlagMarker == nullptr ||
-                world.Divisions[1]->FlagMarker->Hidden());
+    EXPECT_TRUE(shown(seydlitz));
+    EXPECT_FALSE(shown(far));
+    // The enemy's squadron flags are never shown to the player, nor his names.
+    EXPECT_TRUE(engine::VisibleTo(world, world.PlayerSide, *world.Divisions[0]));
+    EXPECT_FALSE(engine::VisibleTo(world, world.PlayerSide, *world.Divisions[1]));
+    EXPECT_NE("Seydlitz", engine::KnownShipName(world, world.PlayerSide, seydlitz));
 
     world.PlayerSide = core::sideWatching;
-    engine::RefreshShipMarkers(world);
-    EXPECT_FALSE(far.Marker->Hidden());
+    EXPECT_TRUE(shown(far));
+    EXPECT_EQ("Seydlitz", engine::KnownShipName(world, world.PlayerSide, seydlitz));
 }
 
 TEST_F(SightingTest, VisibilityOfTheMinuteDrawsOnlyWithJitter) {

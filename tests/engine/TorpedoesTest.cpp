@@ -1,4 +1,5 @@
 #include "engine/Torpedoes.h"
+#include "engine/SideView.h"
 
 #include "WorldFixture.h"
 #include "core/Random.h"
@@ -96,7 +97,7 @@ TEST_F(Torpedoes, ATorpedoRunsToAStoppedShipAndHitsHer) {
     ASSERT_EQ(1U, world.Torpedoes.size());
     EXPECT_TRUE(engine::AnyTorpedoRunning(world));
     // The enemy's torpedo track is not on the player's chart.
-    EXPECT_TRUE(world.Torpedoes[0]->Marker->Hidden());
+    EXPECT_FALSE(engine::VisibleTo(world, world.PlayerSide, *world.Torpedoes[0]));
     const int before = cruiser->CurrentFloatPoints;
 
     // At "Normal" a 37-knot torpedo runs 125 yards a sub-step and is checked on each: its
@@ -232,7 +233,7 @@ TEST_F(Torpedoes, TheComputerAttacksFromAGoodAspectWithASpreadOnTheFastSetting) 
     EXPECT_EQ(236, world.Torpedoes[1]->Heading);
     EXPECT_FALSE(world.Torpedoes[0]->LowSetting);
     EXPECT_EQ(0, destroyer->TorpedoMounts[0].TorpsLeft);
-    EXPECT_FALSE(world.Torpedoes[0]->Marker->Hidden());
+    EXPECT_TRUE(engine::VisibleTo(world, world.PlayerSide, *world.Torpedoes[0]));
     const auto log = FlushedLog();
     EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "Laforey is launching torpedoes"));
 

@@ -134,18 +134,6 @@ TEST_F(WeatherTest, TheDayRangeFollowsTheWeatherInSteps) {
     EXPECT_EQ(4500, engine::NightRangeFor(combat::kClear, 2, night));
 }
 
-TEST_F(WeatherTest, SeaColourFollowsTheWeather) {
-    const engine::TChartColours colours;
-    map::TGlobe chart;
-    for (int weather = 0; weather <= 7; ++weather) {
-        engine::SetSeaColour(chart, weather, colours);
-        const core::TColor expected = weather <= 1   ? colours.Fog
-                                      : weather >= 6 ? colours.Rain
-                                                     : colours.Water;
-        EXPECT_EQ(expected, chart.SeaColour) << weather;
-    }
-}
-
 TEST_F(WeatherTest, ACrippledShipShipsWaterAndFounders) {
     world.Environment.WindForce = 10;
     TFightingShip& ship = Ship();

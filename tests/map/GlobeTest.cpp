@@ -2,8 +2,8 @@
 #include "MapTestSupport.h"
 #include "core/Messages.h"
 #include "core/Random.h"
-#include "map/GamePresenters.h"
 #include "map/Geometry.h"
+#include "map/Location.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST(Globe, WithoutLandLayerOneNothingIsLandAndTheFlagIsSet) {
     globe.ClearNoLandFlag();
     EXPECT_FALSE(globe.IsOnLandOrCoast(Deg(9, 56)));
     EXPECT_TRUE(globe.NoLandFlag());
-    EXPECT_FALSE(globe.IsBlocked(Deg(9, 56), nullptr));
+    EXPECT_FALSE(globe.IsBlocked(Deg(9, 56), std::nullopt));
 
     THeadlessMessages messages(nullptr);
     EXPECT_TRUE(globe.ReportNoLandLayer(messages));
@@ -139,18 +139,18 @@ TEST(Globe, LandAndCoastLayers) {
     ASSERT_TRUE(globe.SetLandLayer(2, "Shoals"));
     EXPECT_FALSE(globe.IsOnLand(onShoal));
     EXPECT_TRUE(globe.IsOnLandOrCoast(onShoal));
-    EXPECT_TRUE(globe.IsBlocked(onShoal, nullptr));
-    EXPECT_FALSE(globe.IsBlocked(onShoal, nullptr, TLandRule::LandOnly));
-    EXPECT_FALSE(globe.IsBlocked(atSea, nullptr));
+    EXPECT_TRUE(globe.IsBlocked(onShoal, std::nullopt));
+    EXPECT_FALSE(globe.IsBlocked(onShoal, std::nullopt, TLandRule::LandOnly));
+    EXPECT_FALSE(globe.IsBlocked(atSea, std::nullopt));
     EXPECT_FALSE(globe.NoLandFlag());
 
     int asked = 0;
-    globe.SetMinefieldTest([&](const TGeoPos& p, const tarnwake::combat::TFightingShip* ship) {
+    globe.SetMinefieldTest([&](const TGeoPos& p, TMineSide side) {
         ++asked;
-        EXPECT_EQ(nullptr, ship);
+        EXPECT_FALSE(side.has_value());
         return p == atSea;
     });
-    EXPECT_TRUE(globe.IsBlocked(atSea, nullptr));
+    EXPECT_TRUE(globe.IsBlocked(atSea, std::nullopt));
     EXPECT_EQ(1, asked);
 
     // Removing a layer clears the land layer that pointed at it.
@@ -174,15 +174,6 @@ TEST(Globe, LandTestFollowsChangesToTheLayer) {
     EXPECT_FALSE(globe.IsOnLand(Deg(10.5, 10.5)));
 }
 
-TEST(Globe, PickToleranceIsTwoPixelsAtTheCurrentScale) {
-    TGlobe globe;
-    EXPECT_EQ(0.0, globe.PickTolerance()) << "no view yet";
-    globe.SetScale(1.0 / 4'500.0); // 4,500 globe units a pixel
-    EXPECT_EQ(9'000.0, globe.PickTolerance());
-    globe.SetScale(0.8); // 2 / 0.8 = 2.5, rounded half to even
-    EXPECT_EQ(2.0, globe.PickTolerance());
-}
-
 TEST(Globe, RandomPointNearDrawsCourseThenDistance) {
     const TGeoPos p = Deg(3, 56);
     TScriptedRandom random({90, 500});
@@ -201,13 +192,13 @@ TEST(Globe, RandomFreePointNearGivesUpOnTheStartAfter1001BlockedDraws) {
     globe.SetLandLayer(1, "Land");
     const TGeoPos start = Deg(3, 56);
     std::vector<double> ranges;
-    globe.SetMinefieldTest([&](const TGeoPos& p, const tarnwake::combat::TFightingShip*) {
+    globe.SetMinefieldTest([&](const TGeoPos& p, TMineSide) {
         ranges.push_back(RangeYards(start, p));
         return true; // every draw is blocked
     });
     // Courses 0; distances as far as each draw may go (the script clamps to n - 1).
     auto random = TScriptedRandom::Repeating({0, 1'000'000'000});
-    EXPECT_EQ(start, RandomFreePointNear(globe, start, 1'000, 100, nullptr, random));
+    EXPECT_EQ(start, RandomFreePointNear(globe, start, 1'000, 100, std::nullopt, random));
     ASSERT_EQ(1001u, ranges.size());
     EXPECT_NEAR(999.0, ranges[0], 1.0);
     EXPECT_NEAR(999.0, ranges[399], 1.0);
@@ -226,56 +217,15 @@ TEST(Globe, RandomFreePointNearAvoidsLand) {
     TRandomGenerator random(42);
     const TGeoPos start = Deg(3, 56);
     for (int i = 0; i < 50; ++i) {
-        const TGeoPos q = RandomFreePointNear(globe, start, 20'000, 0, nullptr, random);
+        const TGeoPos q = RandomFreePointNear(globe, start, 20'000, 0, std::nullopt, random);
         EXPECT_FALSE(globe.IsOnLand(q));
         EXPECT_NE(start, q);
     }
 }
 
-TEST(GamePresenters, ShipPresentersBySizeAndColour) {
+TEST(Location, PresentersBySizeClassAndLabelSide) {
     TGlobe globe;
     THeadlessMessages messages(nullptr);
-    EXPECT_FALSE(ShipPresenter(globe, 0, 1, 255, false, messages).has_value());
-    EXPECT_EQ(std::vector<std::string>{"Error finding ship layer!"}, messages.Texts());
-    TGlobeLayer& ships = globe.FindOrCreateLayer("ShipLayer");
-    const auto large = ShipPresenter(globe, 0, 1, 255, false, messages);
-    const auto cruiser = ShipPresenter(globe, 4, 1, 255, false, messages);
-    const auto destroyer = ShipPresenter(globe, 6, 1, 255, false, messages);
-    const auto destroyerColoured = ShipPresenter(globe, 7, 2, 16711680, true, messages);
-    ASSERT_TRUE(large && cruiser && destroyer && destroyerColoured);
-    EXPECT_EQ("LargeShipPresenter1", ships.PresenterByID(*large)->Name);
-    EXPECT_EQ("MediumShipPresenter1", ships.PresenterByID(*cruiser)->Name);
-    EXPECT_EQ("SmallShipPresenter1", ships.PresenterByID(*destroyer)->Name);
-    EXPECT_EQ(255, ships.PresenterByID(*large)->brush.colour);
-    EXPECT_EQ(kGreyColour, ships.PresenterByID(*destroyer)->brush.colour);
-    EXPECT_EQ(16711680, ships.PresenterByID(*destroyerColoured)->brush.colour);
-    EXPECT_EQ(400, ships.PresenterByID(*large)->titleFont.size);
-    EXPECT_EQ(200, ships.PresenterByID(*destroyer)->titleFont.size);
-    EXPECT_EQ(*large, ShipPresenter(globe, 2, 1, 99, false, messages)) << "made once per name";
-    EXPECT_EQ(4u, ships.Presenters().size());
-}
-
-TEST(GamePresenters, FlagsTracksReportsAndLocations) {
-    TGlobe globe;
-    TGlobeLayer& ships = globe.FindOrCreateLayer("ShipLayer");
-    THeadlessMessages messages(nullptr);
-    EXPECT_EQ("GreenFlagPresenter", ships.PresenterByID(*FlagPresenter(globe, 3, messages))->Name);
-    EXPECT_FALSE(FlagPresenter(globe, 2, messages).has_value());
-    EXPECT_EQ(
-        std::vector<std::string>{"Warning: Setting Divisional Flag Presenter. Illegal side 2"},
-        messages.Texts());
-    const TGlobePresenter* track = ships.PresenterByID(*TrackPresenter(globe, 1, 4, messages));
-    EXPECT_EQ("TrackPresenterBlue2", track->Name);
-    EXPECT_EQ(2, track->pen.width);
-    EXPECT_EQ("TrackPresenterRed3",
-              ships.PresenterByID(*TrackPresenter(globe, 0, 1, messages))->Name);
-    EXPECT_EQ("TrackPresenterRed1",
-              ships.PresenterByID(*TrackPresenter(globe, 0, 6, messages))->Name);
-    const TGlobePresenter* report = ships.PresenterByID(*ReportPresenter(globe, 0, messages));
-    EXPECT_EQ("RedReportPresenter", report->Name);
-    EXPECT_EQ(80, report->symbolIndex);
-
-    messages.Clear();
     EXPECT_FALSE(LocationPresenter(globe, 2, true, false, messages).has_value());
     EXPECT_EQ(std::vector<std::string>{"Error finding location layer!"}, messages.Texts());
     TGlobeLayer& locations = globe.FindOrCreateLayer("LocationLayer");
@@ -288,13 +238,6 @@ TEST(GamePresenters, FlagsTracksReportsAndLocations) {
         locations.PresenterByID(*LocationPresenter(globe, 9, false, false, messages));
     EXPECT_EQ("Small Left", odd->Name);
     EXPECT_EQ(150, odd->pointSize) << "an unknown class is named Small but drawn at label size";
-
-    TGlobeLayer& mines = globe.FindOrCreateLayer("MineLayer1");
-    const TGlobePresenter* own = mines.PresenterByID(MinefieldPresenter(mines, 1, true));
-    EXPECT_EQ("MinePresenter1OwnMinefields", own->Name);
-    EXPECT_EQ(16711680, own->brush.colour);
-    EXPECT_EQ(bsFDiagonal, own->brush.style);
-    EXPECT_EQ(255, mines.PresenterByID(MinefieldPresenter(mines, 1, false))->brush.colour);
 }
 
 TEST(Globe, OpenWaterIsPromisedOnlyWithNothingInReach) {
@@ -302,34 +245,33 @@ TEST(Globe, OpenWaterIsPromisedOnlyWithNothingInReach) {
     AddArea(globe.FindOrCreateLayer("Land"), Ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
     AddArea(globe.FindOrCreateLayer("Shoals"), Ring({{5, 0}, {6, 0}, {6, 1}, {5, 1}}));
     const TGeoPos atSea = Deg(3, 0.5);
-    EXPECT_FALSE(globe.IsClearAround(atSea, 3'000.0, nullptr)) << "no land layer: no promise";
+    EXPECT_FALSE(globe.IsClearAround(atSea, 3'000.0, std::nullopt)) << "no land layer: no promise";
     ASSERT_TRUE(globe.SetLandLayer(1, "Land"));
     ASSERT_TRUE(globe.SetLandLayer(2, "Shoals"));
-    EXPECT_TRUE(globe.IsClearAround(atSea, 3'000.0, nullptr));
+    EXPECT_TRUE(globe.IsClearAround(atSea, 3'000.0, std::nullopt));
     // The land is 2 degrees of longitude away near the equator: about 243,000 yards.
-    EXPECT_TRUE(globe.IsClearAround(atSea, 220'000.0, nullptr, TLandRule::LandOnly));
-    EXPECT_FALSE(globe.IsClearAround(atSea, 250'000.0, nullptr, TLandRule::LandOnly));
-    EXPECT_FALSE(globe.IsClearAround(Deg(4.99, 0.5), 3'000.0, nullptr)) << "the coast layer counts";
-    EXPECT_TRUE(globe.IsClearAround(Deg(4.99, 0.5), 3'000.0, nullptr, TLandRule::LandOnly));
-    EXPECT_FALSE(globe.IsClearAround(Deg(179.99, 0.5), 3'000.0, nullptr))
+    EXPECT_TRUE(globe.IsClearAround(atSea, 220'000.0, std::nullopt, TLandRule::LandOnly));
+    EXPECT_FALSE(globe.IsClearAround(atSea, 250'000.0, std::nullopt, TLandRule::LandOnly));
+    EXPECT_FALSE(globe.IsClearAround(Deg(4.99, 0.5), 3'000.0, std::nullopt))
+        << "the coast layer counts";
+    EXPECT_TRUE(globe.IsClearAround(Deg(4.99, 0.5), 3'000.0, std::nullopt, TLandRule::LandOnly));
+    EXPECT_FALSE(globe.IsClearAround(Deg(179.99, 0.5), 3'000.0, std::nullopt))
         << "no promise across the 180th meridian";
-    EXPECT_FALSE(globe.IsClearAround(Deg(3, 85), 3'000.0, nullptr)) << "nor near a pole";
+    EXPECT_FALSE(globe.IsClearAround(Deg(3, 85), 3'000.0, std::nullopt)) << "nor near a pole";
 
     // A minefield test without its area test leaves every box in doubt; with it, only the
     // boxes it may reach.
-    globe.SetMinefieldTest(
-        [](const TGeoPos&, const tarnwake::combat::TFightingShip*) { return false; });
-    EXPECT_FALSE(globe.IsClearAround(atSea, 3'000.0, nullptr));
+    globe.SetMinefieldTest([](const TGeoPos&, TMineSide) { return false; });
+    EXPECT_FALSE(globe.IsClearAround(atSea, 3'000.0, std::nullopt));
     TGeoRect asked;
-    globe.SetMinefieldTest(
-        [](const TGeoPos&, const tarnwake::combat::TFightingShip*) { return false; },
-        [&](const TGeoRect& box, const tarnwake::combat::TFightingShip*) {
-            asked = box;
-            return box.left < Deg(3.2, 0).lon && box.Right() > Deg(3.2, 0).lon;
-        });
-    EXPECT_TRUE(globe.IsClearAround(atSea, 3'000.0, nullptr));
+    globe.SetMinefieldTest([](const TGeoPos&, TMineSide) { return false; },
+                           [&](const TGeoRect& box, TMineSide) {
+                               asked = box;
+                               return box.left < Deg(3.2, 0).lon && box.Right() > Deg(3.2, 0).lon;
+                           });
+    EXPECT_TRUE(globe.IsClearAround(atSea, 3'000.0, std::nullopt));
     EXPECT_TRUE(asked.StrictlyContains(atSea.lon, atSea.lat));
-    EXPECT_FALSE(globe.IsClearAround(atSea, 30'000.0, nullptr)) << "a field 0.2 degrees away";
+    EXPECT_FALSE(globe.IsClearAround(atSea, 30'000.0, std::nullopt)) << "a field 0.2 degrees away";
 }
 
 // A ship keeps the land-free box it was last found in: walking towards the coast, away from it
@@ -348,8 +290,9 @@ TEST(Globe, AKeptLandFreeBoxGivesTheAnswersOfTheFullTest) {
         const int steps = 400;
         for (int i = 0; i <= steps; ++i) {
             const TGeoPos p = Deg(fromLon + (toLon - fromLon) * i / steps, 0.5);
-            const bool full = globe.IsClearAround(p, 3'000.0, nullptr, TLandRule::LandOrCoast);
-            EXPECT_EQ(full, globe.IsClearAround(p, 3'000.0, nullptr, TLandRule::LandOrCoast, kept))
+            const bool full = globe.IsClearAround(p, 3'000.0, std::nullopt, TLandRule::LandOrCoast);
+            EXPECT_EQ(full,
+                      globe.IsClearAround(p, 3'000.0, std::nullopt, TLandRule::LandOrCoast, kept))
                 << p.lon;
             (full ? clear : notClear) += 1;
         }

@@ -99,11 +99,12 @@ TEST(ShippedCharts, EnvironmentFilesNameTheirLayerAndView) {
             globe, ShippedGameDir() / "Scenarios" / (std::string(area) + ".env"), messages));
         TGlobeLayer* layer = globe.FindLayer(std::string(area) + ".lyr");
         ASSERT_NE(nullptr, layer);
-        EXPECT_EQ(*environment->centre, globe.ViewCentre);
+        EXPECT_EQ(*environment->centre, globe.OpeningCentre);
         bool inside = false;
         for (const TGeoDataObject* object : layer->Objects()) {
             const TGeoRect& r = object->BoundingRect();
-            inside = inside || (globe.ViewCentre.lon > r.left && globe.ViewCentre.lon < r.Right());
+            inside =
+                inside || (globe.OpeningCentre.lon > r.left && globe.OpeningCentre.lon < r.Right());
         }
         EXPECT_TRUE(inside);
     }
@@ -124,7 +125,7 @@ TEST(EnvironmentFile, LoadsTheListedLayersAndReportsTheRest) {
                                    "Layer3=Broken.lyr\r\nLayer4=Shoals.lyr\r\nLayer4Visible=0\r\n"
                                    "Layer6=Coast.lyr\r\n");
     TGlobe globe;
-    globe.ViewCentre = TGeoPos{1, 2, 0};
+    globe.OpeningCentre = TGeoPos{1, 2, 0};
     THeadlessMessages messages(nullptr);
     ASSERT_TRUE(LoadEnvironmentFile(globe, envFile, messages));
     // Found without regard to case and named after the file found; Layer6 is past the gap.
@@ -134,7 +135,7 @@ TEST(EnvironmentFile, LoadsTheListedLayersAndReportsTheRest) {
     EXPECT_EQ("Shoals.lyr", globe.Layer(1).Name());
     EXPECT_FALSE(globe.Layer(1).Visible);
     EXPECT_EQ(envFile.string(), globe.EnvironmentFile);
-    EXPECT_EQ((TGeoPos{1, 2, 0}), globe.ViewCentre)
+    EXPECT_EQ((TGeoPos{1, 2, 0}), globe.OpeningCentre)
         << "a centre that cannot be read changes nothing";
     const auto texts = messages.Texts();
     ASSERT_EQ(4u, texts.size());
@@ -178,14 +179,14 @@ TEST(ShippedCharts, OpenWaterIsPromisedOnlyWhereNoProbeFindsLand) {
             // Each fixture point and points nudged towards the nearest coast-like distances.
             for (const double nudge : {0.0, 0.02, 0.05}) {
                 const TGeoPos p = FromDegrees(lon + nudge, lat - nudge);
-                if (!globe.IsClearAround(p, kReachYards, nullptr)) {
+                if (!globe.IsClearAround(p, kReachYards, std::nullopt)) {
                     ++refused;
                     continue;
                 }
                 ++promised;
                 for (int course = 0; course < 360; course += 5) {
                     for (const double yards : {50.0, 700.0, 1'500.0, kReachYards}) {
-                        ASSERT_FALSE(globe.IsBlocked(MovePoint(p, course, yards), nullptr))
+                        ASSERT_FALSE(globe.IsBlocked(MovePoint(p, course, yards), std::nullopt))
                             << "land " << yards << " yards on course " << course << " from "
                             << lon + nudge << " " << lat - nudge;
                     }

@@ -47,7 +47,6 @@ TEST_F(Environment, DateWeatherAndLengthSetTheClock) {
     EXPECT_EQ(6, world->Environment.Weather);
     EXPECT_EQ(4, world->Environment.WindForce);
     EXPECT_EQ(300, world->Length);
-    EXPECT_EQ(world->Preferences.Colours.Rain, world->Chart.SeaColour);
 }
 
 TEST_F(Environment, AnImpossibleDateOrLengthIsRefusedAndNothingLoads) {
@@ -196,20 +195,6 @@ TEST_F(Environment, TheShippedNorthSeaChartLoads) {
     // Jutland is land; the Dogger Bank is not.
     EXPECT_TRUE(world->Chart.IsOnLand({tw::Deg(9.0), tw::Deg(56.0), 0}));
     EXPECT_FALSE(world->Chart.IsOnLand({tw::Deg(2.0), tw::Deg(54.8), 0}));
-}
-
-TEST_F(Environment, LandIsPaintedInThePreferencesColour) {
-    world->Preferences.Colours.Land = 0x00123456;
-    Load(Header());
-    const map::TGlobeLayer* land = world->Chart.LandLayer(1);
-    ASSERT_NE(nullptr, land);
-    const map::TGlobePresenter* style = land->FindPresenter("");
-    ASSERT_NE(nullptr, style);
-    EXPECT_EQ(0x00123456, style->brush.colour);
-    EXPECT_EQ(style->PresenterID, land->Objects()[0]->PresenterID());
-    scenario::SetLandColour(world->Chart, 0x00654321);
-    EXPECT_EQ(0x00654321, land->FindPresenter("")->brush.colour);
-    EXPECT_EQ(1u, land->Presenters().size());
 }
 
 TEST_F(Environment, SidesAndForcesAreRead) {

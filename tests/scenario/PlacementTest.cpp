@@ -45,7 +45,7 @@ TEST_F(Placement, ALongMoveKeepsTheColumnTogether) {
             map::MovePoint(d.Ships[i - 1]->Position(), 225, combat::kLineSpacingYards);
         EXPECT_LT(map::RangeYards(place, d.Ships[i]->Position()), 10.0) << i;
     }
-    EXPECT_EQ(target, d.FlagMarker->StoredPoint());
+    EXPECT_EQ((std::vector<map::TGeoPos>{target}), d.Track); // its track starts anew there
 }
 
 TEST_F(Placement, AMoveOntoLandIsRefused) {

@@ -226,8 +226,7 @@ TEST_F(Loader, DivisionsJoinTheirForcesAndShipsTakeTheDivisionsValues) {
     EXPECT_EQ(270, Div("Battery")->Ships[0]->Course());
     // Each force has its flag division.
     EXPECT_TRUE(bcs.FlagDivisionMark);
-    ASSERT_NE(nullptr, bcs.FlagMarker);
-    EXPECT_EQ(lion.Position(), bcs.FlagMarker->StoredPoint());
+    EXPECT_EQ((std::vector<map::TGeoPos>{lion.Position()}), bcs.Track);
 }
 
 TEST_F(Loader, RolesAFlagshipMayNotTakeBecomeIndependent) {
@@ -308,9 +307,8 @@ TEST_F(Loader, ObjectivesArePositionedRecordsOfTheirForces) {
     EXPECT_EQ(40, sink.PointValue);
     EXPECT_TRUE(sink.EndGame);
     EXPECT_TRUE(sink.VisibleToEnemy);
-    EXPECT_EQ(map::TGeoPos(tw::Deg(6.0), tw::Deg(56.0), 0), sink.Marker->StoredPoint());
-    EXPECT_EQ("ObjectiveLayer", sink.Marker->Layer()->Name());
-    EXPECT_EQ(sink.Id.Value, sink.Marker->Ref().Id);
+    EXPECT_EQ(map::TGeoPos(tw::Deg(6.0), tw::Deg(56.0), 0), sink.Location);
+    EXPECT_NE(nullptr, world->Chart.FindLayer("ObjectiveLayer"));
     EXPECT_EQ(nullptr, world->Objectives[1]->Force);
     EXPECT_THAT(messages.Texts(),
                 ElementsAre(::testing::AllOf(
@@ -335,28 +333,24 @@ TEST_F(Loader, MinefieldsSearchAreasAndSubmarinesAreRead) {
                     "[Submarines]\n"
                     "Submarine0Side=1\nSubmarine0Name=U 32\nSubmarine0Location=10000W 563000N\n"
                     "Submarine0Availability=70\n");
-    const map::TGlobeLayer* mines = world->Chart.FindLayer("MineLayer1");
-    ASSERT_NE(nullptr, mines);
-    ASSERT_EQ(1, mines->ObjectCount());
+    // The chart keeps a layer for each side's minefields and for the search areas, in its
+    // drawing order; the fields and areas themselves are the battle's.
+    EXPECT_NE(nullptr, world->Chart.FindLayer("MineLayer1"));
+    EXPECT_NE(nullptr, world->Chart.FindLayer("MineLayer0"));
     ASSERT_EQ(1u, world->Minefields.size());
     const campaign::TMinefield* field = world->Minefields[0].get();
-    EXPECT_EQ(field->Marker.get(), mines->Objects()[0]);
-    EXPECT_EQ("Minefield2", field->Marker->Title());
+    EXPECT_EQ(core::sideSecond, field->Side);
+    EXPECT_EQ("Minefield2", field->Title);
     EXPECT_EQ(30, field->Density);
-    EXPECT_EQ(3, field->Marker->Chain(0).Count()); // reading stops at the gap
-    EXPECT_TRUE(field->Marker->Closed());
-    EXPECT_NE(nullptr, world->Chart.FindLayer("MineLayer0"));
+    EXPECT_EQ(3, field->Outline.Chain(0).Count()); // reading stops at the gap
+    EXPECT_TRUE(field->Outline.Closed());
 
-    const map::TGlobeLayer* bkz = world->Chart.FindLayer("BKZLayer");
-    ASSERT_NE(nullptr, bkz);
-    ASSERT_EQ(1, bkz->ObjectCount());
-    EXPECT_EQ("Bight", bkz->Objects()[0]->Title());
-    map::TGlobeLayer* search = world->Chart.FindLayer("SearchLayer");
-    ASSERT_EQ(1, search->ObjectCount());
+    EXPECT_NE(nullptr, world->Chart.FindLayer("BKZLayer"));
+    EXPECT_NE(nullptr, world->Chart.FindLayer("SearchLayer"));
     ASSERT_EQ(2u, world->SearchAreas.size());
+    EXPECT_EQ("Bight", world->SearchAreas[0]->Title);
+    EXPECT_EQ(3, world->SearchAreas[0]->Area.Chain(0).Count());
     EXPECT_EQ(20, world->SearchAreas[1]->SpotChance);
-    EXPECT_EQ(world->SearchAreas[1]->Marker.get(), search->Objects()[0]);
-    EXPECT_EQ(map::psClear, search->PresenterByID(search->Objects()[0]->PresenterID())->pen.style);
 
     ASSERT_EQ(1u, world->Submarines.size());
     const campaign::TSubmarine& u32 = *world->Submarines[0];
@@ -377,8 +371,8 @@ TEST_F(Loader, MinefieldsAndSubmarinesTakeTheirRandomPlaces) {
                     "Submarine0RandomDistance=1\n"
                     "Submarine1Side=1\nSubmarine1Location=40000E 560000N\n"
                     "Submarine1RandomDistance=3\n");
-    const map::TGlobeLayer* mines = world->Chart.FindLayer("MineLayer0");
-    const map::TGeoPos corner = mines->Objects()[0]->Chain(0).Point(0);
+    ASSERT_EQ(1u, world->Minefields.size());
+    const map::TGeoPos corner = world->Minefields[0]->Outline.Chain(0).Point(0);
     const double moved = map::RangeYards({tw::Deg(3.0), tw::Deg(56.0), 0}, corner);
     EXPECT_LT(moved, 5000.0);
     if (moved > 1.0) {
@@ -430,9 +424,6 @@ TEST_F(Loader, ShipsCarryTheirDesignsTorpedoesAndStyles) {
     const auto expected = world->WeaponTables.TorpedoDataFor(ship->TorpedoDesignation);
     EXPECT_EQ(expected.Name, ship->TorpedoData.Name);
     EXPECT_EQ(expected.FastRange, ship->TorpedoData.FastRange);
-    map::TGlobeLayer* layer = world->Chart.FindLayer("ShipLayer");
-    EXPECT_EQ(layer, ship->Marker->Layer());
-    EXPECT_EQ("LargeShipPresenter0", layer->PresenterByID(ship->Marker->PresenterID())->Name);
     EXPECT_TRUE(messages.Shown().empty());
 }
 

@@ -37,10 +37,10 @@ struct TTestShipSetup {
     int Nation = 0;
 };
 
-// A ship built from the test ship description `setup`, on `layer` at `at`, its design state
+// A ship built from the test ship description `setup`, at `at`, its design state
 // applied.
-inline std::unique_ptr<combat::TFightingShip>
-MakeTestShip(const TTestShipSetup& setup, map::TGlobeLayer* layer, const map::TGeoPos& at) {
+inline std::unique_ptr<combat::TFightingShip> MakeTestShip(const TTestShipSetup& setup,
+                                                           const map::TGeoPos& at) {
     auto ship = std::make_unique<combat::TFightingShip>();
     ship->Name = setup.Name;
     ship->Side = static_cast<core::TSideId>(setup.Side);
@@ -57,7 +57,6 @@ MakeTestShip(const TTestShipSetup& setup, map::TGlobeLayer* layer, const map::TG
     ship->OrderedCourse = map::NormaliseCourse(setup.Course);
     ship->CurrentSpeed = setup.Speed;
     ship->OrderedSpeed = setup.Speed;
-    ship->PlaceOnLayer(layer);
     ship->SetPosition(at);
     return ship;
 }
@@ -84,7 +83,6 @@ public:
     map::TGeoPos At(double course, double yards) const {
         return map::MovePoint(origin, course, yards);
     }
-    map::TGlobeLayer* ShipLayer() { return &world.Chart.FindOrCreateLayer("ShipLayer"); }
     // A square island of 20 nautical miles a side whose west coast lies 10 miles east of the
     // reference point, on the primary land layer.
     void AddIsland() {
@@ -114,7 +112,7 @@ public:
     // A ship joins a division (and the world).
     combat::TFightingShip& AddShip(combat::TDivision& division, const TTestShipSetup& setup,
                                    const map::TGeoPos& at) {
-        combat::TFightingShip& ship = world.AddShip(MakeTestShip(setup, ShipLayer(), at));
+        combat::TFightingShip& ship = world.AddShip(MakeTestShip(setup, at));
         division.Ships.push_back(&ship);
         return ship;
     }

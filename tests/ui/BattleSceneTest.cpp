@@ -5,6 +5,7 @@
 #include "combat/FightingShip.h"
 #include "core/GameClock.h"
 #include "engine/BattleState.h"
+#include "engine/SideView.h"
 #include "engine/Torpedo.h"
 #include "engine/Torpedoes.h"
 #include "map/Geometry.h"
@@ -58,13 +59,13 @@ struct TBattle {
             game.AddDivision(name, side, 0, 15, 1, game.At(bearing, yards), type, 20000);
         TFightingShip& ship = *division.Flagship();
         const bool seen = game.world.PlayerMaySee(ship);
-        ship.Marker->SetHidden(!seen);
+        ship.SeenByPlayerThisMinute = seen;
         ship.SightingLevel = seen ? combat::kSighted : combat::kUnseen;
         return ship;
     }
     // An enemy the player's lookouts have in sight.
     void Sight(TFightingShip& ship) {
-        ship.Marker->SetHidden(false);
+        ship.SeenByPlayerThisMinute = true;
         ship.SightingLevel = combat::kSighted;
     }
 
@@ -192,7 +193,7 @@ private slots:
         ship.Sinking = 0;
         ship.TimeOfLoss = core::EncodeDateTime(1916, 5, 31, 15, 26);
         battle.game.world.RetireShip(&ship);
-        QVERIFY(ship.Marker->Hidden());
+        QVERIFY(!engine::VisibleTo(battle.game.world, battle.game.world.PlayerSide, ship));
         // The next minute's paint: the ship herself is no longer drawn.
         ++battle.game.world.TimeElapsed;
         battle.Paint();

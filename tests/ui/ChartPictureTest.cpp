@@ -56,7 +56,6 @@ std::filesystem::path GameDir() {
 
 // A world on the North Sea chart, its coast as land layer 1 and a ship layer.
 struct TNorthSea : tarnwake::testing::TTestWorld {
-    map::TGlobeLayer* shipLayer = nullptr;
     bool loaded = false;
 
     TNorthSea() : tarnwake::testing::TTestWorld(core::TGameFolders(GameDir(), "user"), 31) {
@@ -66,7 +65,7 @@ struct TNorthSea : tarnwake::testing::TTestWorld {
             return;
         }
         world.Chart.SetLandLayer(1, &world.Chart.AddLayer(std::move(coast.layer)));
-        shipLayer = &world.Chart.FindOrCreateLayer("ShipLayer");
+        world.Chart.FindOrCreateLayer("ShipLayer");
         loaded = true;
     }
 
@@ -80,7 +79,7 @@ struct TNorthSea : tarnwake::testing::TTestWorld {
         setup.Length = 600;
         setup.Beam = 90;
         setup.Nation = nation;
-        return world.AddShip(tarnwake::testing::MakeTestShip(setup, shipLayer, at));
+        return world.AddShip(tarnwake::testing::MakeTestShip(setup, at));
     }
 };
 
@@ -208,10 +207,12 @@ private slots:
         view.ShowWholeChart();
         QCOMPARE(PixelAt(Paint(view), view, at), QColor(200, 30, 30));
 
-        // A hidden marker or a sunk ship is not drawn.
-        ship.Marker->SetHidden(true);
+        // An enemy out of sight or a sunk ship is not drawn.
+        sea.world.PlayerSide = core::sideSecond;
         QCOMPARE(PixelAt(Paint(view), view, at), Colour(colours.Water));
-        ship.Marker->SetHidden(false);
+        ship.SightingLevel = combat::kTypeIdentified;
+        ship.SeenByPlayerThisMinute = true;
+        QCOMPARE(PixelAt(Paint(view), view, at), QColor(200, 30, 30));
         ship.Sunk = true;
         QCOMPARE(PixelAt(Paint(view), view, at), Colour(colours.Water));
     }
@@ -231,6 +232,7 @@ private slots:
         QVERIFY(view.SetAltitude(2 * 90'000.0));
         sea.world.PlayerSide = core::sideFirst;
         enemy.SightingLevel = 1;
+        enemy.SeenByPlayerThisMinute = true;
         QCOMPARE(PixelAt(Paint(view), view, at), QColor(128, 128, 128));
         enemy.SightingLevel = 2;
         QCOMPARE(PixelAt(Paint(view), view, at), QColor(20, 20, 160));
@@ -299,12 +301,12 @@ private slots:
         TNorthSea sea;
         QVERIFY(sea.loaded);
         combat::TFightingShip& ship = sea.AddShip(Degrees(3.5, 56.5), side, side, 0);
-        ship.Marker->SetTitle("Warspite");
+        ship.Name = "Warspite";
         ship.ShipType = static_cast<designs::TShipType>(type);
         ship.SightingLevel = sightingLevel;
         ship.IdentifiedType = identifiedType.toStdString();
         ship.ReportedClass = reportedClass.toStdString();
-        QCOMPARE(ui::ShipLabel(ship, 0, static_cast<ui::TShipNameMode>(mode)), label);
+        QCOMPARE(ui::ShipLabel(sea.world, ship, static_cast<ui::TShipNameMode>(mode)), label);
     }
 
     void rangeRingsAreDrawnAtTheirRange() {
@@ -387,6 +389,8 @@ private slots:
             colours.Nation[static_cast<std::size_t>(n)] = core::RgbToColor(10, 20, 30 + n);
         }
         colours.ApplyToDD = applyToDD;
+        tarnwake::testing::TTestWorld test;
+        test.world.PlayerSide = static_cast<core::TSideId>(playerSide);
         combat::TFightingShip ship;
         ship.Side = static_cast<core::TSideId>(side);
         ship.SightingLevel = sightingLevel;
@@ -394,19 +398,7 @@ private slots:
         ship.Nation = nation;
         const core::TColor expected = nationColour ? core::RgbToColor(10, 20, 30 + nation)
                                                    : TChartColours::kUnsetNationColour;
-        QCOMPARE(ui::ShipDeckColour(ship, playerSide, colours), expected);
-    }
-
-    void theMarkersStyleGivesTheDeckColour() {
-        TNorthSea sea;
-        QVERIFY(sea.loaded);
-        combat::TFightingShip& ship = sea.AddShip(Degrees(3.5, 56.5), 0, 0, 0);
-        map::TGlobePresenter style;
-        style.brush.colour = core::RgbToColor(1, 2, 3);
-        ship.Marker->SetPresenterID(sea.shipLayer->AddPresenter(style));
-        QCOMPARE(ui::ShipDeckColour(ship, 0, TChartColours()), core::RgbToColor(1, 2, 3));
-        // Not identified, the style does not give the ship away.
-        QCOMPARE(ui::ShipDeckColour(ship, 1, TChartColours()), TChartColours::kUnsetNationColour);
+        QCOMPARE(ui::ShipDeckColour(test.world, ship, colours), expected);
     }
 
     void shipsAndDivisionFlagsArePicked() {
@@ -419,6 +411,8 @@ private slots:
         combat::TFightingShip& flagship = sea.AddShip(Degrees(3.5, 56.5), 0, 0, 90);
         combat::TFightingShip& astern = sea.AddShip(Degrees(3.48, 56.5), 0, 0, 90);
         combat::TFightingShip& enemy = sea.AddShip(Degrees(3.6, 56.55), 1, 1, 270);
+        enemy.SightingLevel = combat::kSighted; // in sight of the player's lookouts
+        enemy.SeenByPlayerThisMinute = true;
         first.Ships = {&flagship, &astern};
         second.Ships = {&enemy};
         TChartView view;
@@ -437,13 +431,17 @@ private slots:
         QCOMPARE(view.DivisionAt(asternPixel), &first);
         QCOMPARE(view.DivisionAt(*view.PositionToPixel(enemy.Position())), &second);
         QCOMPARE(view.DivisionAt(QPointF(5, 5)), nullptr);
-        // The flag is drawn in its side's colour.
-        const QImage picture = Paint(view);
+        // The flag is drawn in its side's colour; the enemy's squadrons fly none for the player,
+        // only for one who watches both sides.
+        const QPoint enemyFlag =
+            (*view.PositionToPixel(enemy.Position()) + QPointF(5, -13)).toPoint();
+        QImage picture = Paint(view);
         QCOMPARE(picture.pixelColor((flagshipPixel + QPointF(5, -13)).toPoint()),
                  QColor(255, 0, 0));
-        QCOMPARE(picture.pixelColor(
-                     (*view.PositionToPixel(enemy.Position()) + QPointF(5, -13)).toPoint()),
-                 QColor(0, 0, 255));
+        QVERIFY(picture.pixelColor(enemyFlag) != QColor(0, 0, 255));
+        sea.world.PlayerSide = core::sideWatching;
+        picture = Paint(view);
+        QCOMPARE(picture.pixelColor(enemyFlag), QColor(0, 0, 255));
     }
 
     void pointSizesInMetresGrowWithTheZoomAndPixelsStay() {
@@ -625,11 +623,29 @@ private slots:
         QCOMPARE(band, QColor(255, 200, 0));
     }
 
+    // The land of a chart without a land style of its own gets one in the player's colour;
+    // a later change of colour changes that style, and makes no other.
+    void theLandTakesThePlayersColour() {
+        map::TGlobe chart;
+        map::TGlobeLayer& world = chart.FindOrCreateLayer("World");
+        world.Create<map::TGeoDataObject>().SetChainPoints(
+            0, {Degrees(1, 1), Degrees(2, 1), Degrees(2, 2)});
+        ui::SetLandColour(chart, 0x00123456);
+        const map::TGlobePresenter* style = world.FindPresenter("");
+        QVERIFY(style != nullptr);
+        QCOMPARE(style->brush.colour, core::TColor{0x00123456});
+        QCOMPARE(world.Objects()[0]->PresenterID(), style->PresenterID);
+        QVERIFY(world.Objects()[0]->Closed());
+        ui::SetLandColour(chart, 0x00654321);
+        QCOMPARE(world.FindPresenter("")->brush.colour, core::TColor{0x00654321});
+        QCOMPARE(world.Presenters().size(), std::size_t{1});
+    }
+
     void theMainWindowShowsAWorld() {
         TNorthSea sea;
         QVERIFY(sea.loaded);
-        sea.world.Chart.ViewCentre = Degrees(3.5, 56.5);
-        sea.world.Chart.ViewZoom = 300; // nautical miles across, as an environment file says
+        sea.world.Chart.OpeningCentre = Degrees(3.5, 56.5);
+        sea.world.Chart.OpeningZoom = 300; // nautical miles across, as an environment file says
         ui::TfrmMain window;
         window.SetWorld(&sea.world);
         QCOMPARE(window.World(), &sea.world);

@@ -159,8 +159,6 @@ private slots:
                 QVERIFY(std::abs(back->y() - pixel.y()) < tolerance);
             }
         }
-        // The chart tells the globe its scale, for the two-pixel pick tolerance.
-        QCOMPARE(w.world.Chart.Scale(), view.PixelsPerGlobeUnit());
         // Zoomed out to see the whole globe, the corners are space.
         QVERIFY(view.SetAltitude(TChartView::kMaxAltitude / 1.01));
         QVERIFY(!view.PixelToPosition(QPointF(0, 0)).has_value());

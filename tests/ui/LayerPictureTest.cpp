@@ -4,11 +4,11 @@
 // be shown.
 
 #include "engine/BattleState.h"
-#include "map/GamePresenters.h"
 #include "map/Geometry.h"
 #include "map/GlobeLayer.h"
 #include "map/GlobeUnits.h"
 #include "ui/ChartView.h"
+#include "ui/GamePresenters.h"
 
 #include "support/TestWorld.h"
 
@@ -38,13 +38,13 @@ struct TTracks : tarnwake::testing::TTestWorld {
 
     TTracks() {
         AddIsland();
-        layer = ShipLayer();
+        layer = &world.Chart.FindOrCreateLayer("ShipLayer");
         british = &Track(0, 0, {{0, 0}, {45, 4000}, {90, 8000}, {60, 14000}});
         german = &Track(1, 3, {{200, 9000}, {160, 11000}, {120, 9000}, {100, 12000}});
         german->SetSelected(true);
         tarnwake::testing::TTestShipSetup setup;
         setup.Name = "Test 1";
-        ship = &world.AddShip(tarnwake::testing::MakeTestShip(setup, layer, At(300, 5000)));
+        ship = &world.AddShip(tarnwake::testing::MakeTestShip(setup, At(300, 5000)));
     }
 
     struct TBearing {
@@ -53,15 +53,13 @@ struct TTracks : tarnwake::testing::TTestWorld {
     };
     map::TGeoDataObject& Track(int side, int shipType, std::initializer_list<TBearing> points) {
         auto& track = layer->Create<map::TGeoDataObject>();
-        track.SetRef({map::TMarkerKind::Track, side + 1});
         std::vector<TGeoPos> chain;
         for (const TBearing& p : points) {
             chain.push_back(At(p.course, p.yards));
         }
         track.SetChainPoints(0, std::move(chain));
-        if (const auto id = map::TrackPresenter(world.Chart, side, shipType, messages)) {
-            track.SetPresenterID(*id);
-        }
+        track.SetPresenterID(
+            ui::TrackPresenter(*layer, static_cast<core::TSideId>(side), shipType));
         return track;
     }
 };

@@ -8,6 +8,7 @@
 #include "combat/Force.h"
 #include "engine/Objective.h"
 #include "ui/ChartPainter.h"
+#include "ui/ChartScene.h"
 #include "ui/ChartView.h"
 #include "ui/DivisionReport.h"
 #include "ui/MainWindow.h"
@@ -245,7 +246,7 @@ private slots:
         game.world.Preferences.RealismSetting = 1;
         w.Chart()->SetCentre(division->Flagship()->Position());
         w.Chart()->SetAltitude(20 * 90'000.0);
-        const auto anchor = ui::FlagAnchor(*division, w.Chart()->Projection());
+        const auto anchor = ui::FlagAnchor(game.world, *division, w.Chart()->Projection());
         QVERIFY(anchor.has_value());
         const QPoint flag = ui::FlagBox(*anchor).center().toPoint();
         QTest::mouseClick(w.Chart(), Qt::RightButton, {}, flag);
@@ -265,13 +266,20 @@ private slots:
         QVERIFY(orders->isVisible());
         QVERIFY2(std::abs(course->value() - 90) <= 1, qPrintable(QString::number(course->value())));
 
-        // Selecting a target: a click on an enemy's flag makes it the division's target.
+        // Selecting a target: a click on an enemy's flagship makes her squadron the division's
+        // target, once the lookouts have her in sight; before, the click finds nothing.
         combat::TDivision* enemy = game.DivisionNamed("III. Geschwader");
+        combat::TFightingShip& enemyFlag = *enemy->Flagship();
+        w.Chart()->SetCentre(enemyFlag.Position());
+        const QPoint enemyAt = w.Chart()->PositionToPixel(enemyFlag.Position())->toPoint();
         emit orders->divisionTargetRequested();
         QVERIFY(w.PickingDivisionTarget());
-        w.Chart()->SetCentre(enemy->Flagship()->Position());
-        const auto enemyAt = ui::FlagAnchor(*enemy, w.Chart()->Projection());
-        QTest::mouseClick(w.Chart(), Qt::LeftButton, {}, enemyAt->toPoint());
+        QTest::mouseClick(w.Chart(), Qt::LeftButton, {}, enemyAt);
+        QCOMPARE(division->TargetDivision, nullptr);
+        enemyFlag.SightingLevel = combat::kSighted;
+        enemyFlag.SeenByPlayerThisMinute = true;
+        emit orders->divisionTargetRequested();
+        QTest::mouseClick(w.Chart(), Qt::LeftButton, {}, enemyAt);
         QCOMPARE(division->TargetDivision, enemy);
         QVERIFY(orders->isVisible());
     }
@@ -282,7 +290,9 @@ private slots:
         const auto hidden = [&](int side) {
             for (const auto& objective : game.world.Objectives) {
                 if (objective->Side == side) {
-                    return objective->Marker->Hidden();
+                    const ui::TMarker* marker = game.window.Chart()->Scene().Find(
+                        {ui::TMarkerKind::Objective, objective->Id.Value});
+                    return marker == nullptr || marker->Hidden();
                 }
             }
             return false;

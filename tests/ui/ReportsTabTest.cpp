@@ -12,6 +12,7 @@
 #include "engine/ContactReports.h"
 #include "engine/Objective.h"
 #include "engine/Report.h"
+#include "engine/SideView.h"
 #include "scenario/GameStart.h"
 #include "ui/ChartView.h"
 #include "ui/GameController.h"
@@ -89,8 +90,8 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(oldest).center());
         const engine::TReport* report = inHand.back();
-        QCOMPARE(game.window.Chart()->Centre(), report->Marker->StoredPoint());
-        QVERIFY(!report->Marker->Hidden());
+        QCOMPARE(game.window.Chart()->Centre(), report->ChartPosition);
+        QVERIFY(engine::VisibleTo(game.world, game.world.PlayerSide, *report));
     }
 
     void theObjectivesShowHowTheyStandAsTheyChange() {
