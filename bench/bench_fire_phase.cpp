@@ -9,8 +9,8 @@
 #include "core/Messages.h"
 #include "core/Sound.h"
 #include "engine/BattleState.h"
-#include "engine/FirePhase.h"
-#include "engine/Sighting.h"
+#include "engine/phases/FirePhase.h"
+#include "engine/phases/Sighting.h"
 #include "map/Geometry.h"
 
 #include <benchmark/benchmark.h>

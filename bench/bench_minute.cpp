@@ -15,7 +15,7 @@
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
 #include "engine/GameSpeed.h"
-#include "engine/Side.h"
+#include "engine/entities/Side.h"
 #include "scenario/GameStart.h"
 
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
 #include "engine/GameSpeed.h"
-#include "engine/Sighting.h"
+#include "engine/phases/Sighting.h"
 #include "map/EnvironmentFile.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"

@@ -7,8 +7,8 @@
 #include "core/Messages.h"
 #include "core/Sound.h"
 #include "engine/BattleState.h"
-#include "engine/Torpedo.h"
-#include "engine/Torpedoes.h"
+#include "engine/entities/Torpedo.h"
+#include "engine/phases/Torpedoes.h"
 #include "map/Geometry.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ai/DecisionContext.h"
-#include "engine/ComputerOpponent.h"
+#include "engine/services/ComputerOpponent.h"
 
 namespace tarnwake::ai {
 

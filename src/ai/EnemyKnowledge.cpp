@@ -3,8 +3,8 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "engine/BattleState.h"
-#include "engine/FirePhase.h"
-#include "engine/Sighting.h"
+#include "engine/phases/FirePhase.h"
+#include "engine/phases/Sighting.h"
 #include "results/ShipValue.h"
 
 namespace tarnwake::ai {

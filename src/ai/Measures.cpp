@@ -7,7 +7,7 @@
 #include "combat/Force.h"
 #include "combat/TorpedoMounts.h"
 #include "engine/BattleState.h"
-#include "engine/Sighting.h"
+#include "engine/phases/Sighting.h"
 #include "map/Geometry.h"
 #include "results/ShipValue.h"
 

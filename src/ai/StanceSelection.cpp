@@ -11,8 +11,8 @@
 #include "core/Rounding.h"
 #include "designs/ShipTypes.h"
 #include "engine/BattleState.h"
-#include "engine/Detach.h"
-#include "engine/FirePhase.h"
+#include "engine/phases/Detach.h"
+#include "engine/phases/FirePhase.h"
 #include "map/Geometry.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "core/Messages.h"
 #include "engine/BattleState.h"
-#include "engine/MinuteBookkeeping.h"
 #include "engine/MinuteRunner.h"
 #include "engine/Replay.h"
+#include "engine/phases/MinuteBookkeeping.h"
 
 namespace tarnwake::engine {
 

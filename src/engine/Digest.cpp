@@ -5,7 +5,7 @@
 #include "combat/Force.h"
 #include "core/GameClock.h"
 #include "engine/BattleState.h"
-#include "engine/Torpedo.h"
+#include "engine/entities/Torpedo.h"
 
 #include <cstdio>
 #include <sstream>

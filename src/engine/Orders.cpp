@@ -5,9 +5,9 @@
 #include "core/Text.h"
 #include "designs/ShipTypes.h"
 #include "engine/BattleState.h"
-#include "engine/Detach.h"
-#include "engine/Movement.h"
-#include "engine/Torpedoes.h"
+#include "engine/phases/Detach.h"
+#include "engine/phases/Movement.h"
+#include "engine/phases/Torpedoes.h"
 #include "map/Geometry.h"
 
 #include <algorithm>

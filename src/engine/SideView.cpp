@@ -4,9 +4,9 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "engine/BattleState.h"
-#include "engine/Objective.h"
-#include "engine/Report.h"
-#include "engine/Torpedo.h"
+#include "engine/entities/Objective.h"
+#include "engine/entities/Report.h"
+#include "engine/entities/Torpedo.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "core/Text.h"
 #include "engine/BattleState.h"
 #include "engine/Digest.h"
-#include "engine/Objective.h"
-#include "engine/Sighting.h"
+#include "engine/entities/Objective.h"
+#include "engine/phases/Sighting.h"
 #include "results/ShipValue.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "core/Rounding.h"
 #include "core/Text.h"
 #include "engine/BattleState.h"
-#include "engine/Weather.h"
+#include "engine/phases/Weather.h"
 #include "map/EnvironmentFile.h"
 #include "map/Globe.h"
 #include "map/GlobeLayer.h"

@@ -3,7 +3,7 @@
 #include "ai/DecisionContext.h"
 #include "designs/NationsTable.h"
 #include "designs/WeaponTables.h"
-#include "engine/Side.h"
+#include "engine/entities/Side.h"
 #include "scenario/ScenarioLoader.h"
 #include "scenario/SectionReader.h"
 

@@ -6,7 +6,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
-#include "engine/Tracks.h"
+#include "engine/phases/Tracks.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 #include "map/GlobeLayer.h"

@@ -6,7 +6,7 @@
 #include "combat/Visibility.h"
 #include "engine/BattleState.h"
 #include "engine/SideView.h"
-#include "engine/Torpedo.h"
+#include "engine/entities/Torpedo.h"
 #include "map/Geometry.h"
 #include "scenario/Environment.h"
 #include "ui/ChartPainter.h"

@@ -4,12 +4,12 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "engine/BattleState.h"
-#include "engine/Minefields.h"
-#include "engine/Objective.h"
-#include "engine/Report.h"
 #include "engine/SideView.h"
-#include "engine/SmokeFloat.h"
-#include "engine/Torpedo.h"
+#include "engine/entities/Objective.h"
+#include "engine/entities/Report.h"
+#include "engine/entities/SmokeFloat.h"
+#include "engine/entities/Torpedo.h"
+#include "engine/phases/Minefields.h"
 #include "ui/GamePresenters.h"
 
 #include <span>

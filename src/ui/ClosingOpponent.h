@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ComputerOpponent.h"
+#include "engine/services/ComputerOpponent.h"
 
 namespace tarnwake::ui {
 

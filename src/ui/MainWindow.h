@@ -3,7 +3,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Folders.h"
-#include "engine/Side.h"
+#include "engine/entities/Side.h"
 #include "map/GeoDataObject.h"
 #include "map/GeoPos.h"
 #include "scenario/GameStart.h"

@@ -1,7 +1,7 @@
 #include "ui/OpenScenarioDialog.h"
 
 #include "core/Text.h"
-#include "engine/Side.h"
+#include "engine/entities/Side.h"
 #include "scenario/ScenarioLoader.h"
 #include "scenario/SectionReader.h"
 

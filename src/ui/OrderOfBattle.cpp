@@ -5,7 +5,7 @@
 #include "combat/Force.h"
 #include "core/Messages.h"
 #include "engine/BattleState.h"
-#include "engine/Detach.h"
+#include "engine/phases/Detach.h"
 #include "ui/GameSession.h"
 #include "ui/Pictures.h"
 

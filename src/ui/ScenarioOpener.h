@@ -2,7 +2,7 @@
 
 #include "core/Folders.h"
 #include "core/Messages.h"
-#include "engine/Side.h"
+#include "engine/entities/Side.h"
 #include "scenario/GameStart.h"
 
 #include <QObject>

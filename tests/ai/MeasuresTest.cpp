@@ -3,7 +3,7 @@
 #include "AIFixture.h"
 #include "ai/EnemyKnowledge.h"
 #include "combat/Force.h"
-#include "engine/Sighting.h"
+#include "engine/phases/Sighting.h"
 #include "map/Geometry.h"
 
 #include <gtest/gtest.h>

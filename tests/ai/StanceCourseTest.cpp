@@ -4,7 +4,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
-#include "engine/Report.h"
+#include "engine/entities/Report.h"
 #include "map/Geometry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/ContactReports.h"
+#include "engine/phases/ContactReports.h"
 
 #include "WorldFixture.h"
 #include "campaign/SearchArea.h"
@@ -7,8 +7,8 @@
 #include "core/Random.h"
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
-#include "engine/Report.h"
 #include "engine/SideView.h"
+#include "engine/entities/Report.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/DamageControl.h"
+#include "engine/phases/DamageControl.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"

@@ -1,4 +1,4 @@
-#include "engine/Detach.h"
+#include "engine/phases/Detach.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"

@@ -1,4 +1,4 @@
-#include "engine/FirePhase.h"
+#include "engine/phases/FirePhase.h"
 
 #include "core/Random.h"
 #include "designs/WeaponTables.h"

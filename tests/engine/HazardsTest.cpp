@@ -1,10 +1,10 @@
-#include "engine/Hazards.h"
+#include "engine/phases/Hazards.h"
 
 #include "WorldFixture.h"
 #include "campaign/Minefield.h"
 #include "core/Random.h"
-#include "engine/Minefields.h"
 #include "engine/SideView.h"
+#include "engine/phases/Minefields.h"
 
 #include <gtest/gtest.h>
 

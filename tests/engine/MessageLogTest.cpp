@@ -1,4 +1,4 @@
-#include "engine/MessageLog.h"
+#include "engine/services/MessageLog.h"
 
 #include "combat/FightingShip.h"
 #include "core/Messages.h"

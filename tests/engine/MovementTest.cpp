@@ -1,11 +1,11 @@
-#include "engine/Movement.h"
+#include "engine/phases/Movement.h"
 #include "engine/ClockDriver.h"
 
 #include "WorldFixture.h"
 #include "combat/Stations.h"
 #include "engine/Digest.h"
-#include "engine/Smoke.h"
-#include "engine/SmokeFloat.h"
+#include "engine/entities/SmokeFloat.h"
+#include "engine/phases/Smoke.h"
 #include "map/Globe.h"
 
 using namespace tarnwake;

@@ -1,4 +1,4 @@
-#include "engine/Objectives.h"
+#include "engine/phases/Objectives.h"
 
 #include "WorldFixture.h"
 #include "campaign/Minefield.h"
@@ -8,9 +8,9 @@
 #include "combat/Visibility.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
-#include "engine/ContactReports.h"
-#include "engine/EndOfScenario.h"
-#include "engine/Objective.h"
+#include "engine/entities/Objective.h"
+#include "engine/phases/ContactReports.h"
+#include "engine/phases/EndOfScenario.h"
 #include "map/Geometry.h"
 #include "support/TestWorld.h"
 

@@ -1,11 +1,11 @@
-#include "engine/Rescue.h"
+#include "engine/phases/Rescue.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
-#include "engine/Sinking.h"
+#include "engine/phases/Sinking.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "engine/Sighting.h"
+#include "engine/phases/Sighting.h"
 #include "engine/SideView.h"
 
 #include "combat/Visibility.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
-#include "engine/SmokeFloat.h"
 #include "engine/WorldFixture.h"
+#include "engine/entities/SmokeFloat.h"
 #include "map/GlobeUnits.h"
 
 #include <gtest/gtest.h>

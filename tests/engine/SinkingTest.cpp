@@ -1,12 +1,12 @@
-#include "engine/Sinking.h"
+#include "engine/phases/Sinking.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
-#include "engine/DamageControl.h"
-#include "engine/DivisionUpkeep.h"
+#include "engine/phases/DamageControl.h"
+#include "engine/phases/DivisionUpkeep.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

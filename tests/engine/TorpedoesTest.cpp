@@ -1,11 +1,11 @@
-#include "engine/Torpedoes.h"
+#include "engine/phases/Torpedoes.h"
 #include "engine/SideView.h"
 
 #include "WorldFixture.h"
 #include "core/Random.h"
-#include "engine/MinuteBookkeeping.h"
 #include "engine/Orders.h"
-#include "engine/Torpedo.h"
+#include "engine/entities/Torpedo.h"
+#include "engine/phases/MinuteBookkeeping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Weather.h"
+#include "engine/phases/Weather.h"
 
 #include "combat/Force.h"
 #include "combat/Visibility.h"

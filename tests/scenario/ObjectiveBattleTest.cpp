@@ -9,8 +9,8 @@
 #include "combat/Force.h"
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
-#include "engine/Objective.h"
-#include "engine/Report.h"
+#include "engine/entities/Objective.h"
+#include "engine/entities/Report.h"
 #include "map/Geometry.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "campaign/Minefield.h"
 #include "campaign/SearchArea.h"
 #include "campaign/Submarine.h"
-#include "engine/Objective.h"
+#include "engine/entities/Objective.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 #include "scenario/LoadProgress.h"

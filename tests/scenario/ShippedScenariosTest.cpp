@@ -1,6 +1,6 @@
 #include "core/Folders.h"
 #include "engine/ClockDriver.h"
-#include "engine/ComputerOpponent.h"
+#include "engine/services/ComputerOpponent.h"
 #include "scenario/FormationCheck.h"
 #include "scenario/GameStart.h"
 #include "scenario/ScenarioFixture.h"

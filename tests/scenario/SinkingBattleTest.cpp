@@ -9,7 +9,7 @@
 #include "core/Text.h"
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
-#include "engine/Rescue.h"
+#include "engine/phases/Rescue.h"
 #include "map/Geometry.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "ui/AnalyseBattleDialog.h"
 #include "GameFixture.h"
-#include "engine/Side.h"
+#include "engine/entities/Side.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "combat/Force.h"
-#include "engine/Objective.h"
+#include "engine/entities/Objective.h"
 #include "ui/ChartPainter.h"
 #include "ui/ChartScene.h"
 #include "ui/ChartView.h"

@@ -3,7 +3,7 @@
 
 #include "ui/OpenScenarioDialog.h"
 #include "GameFixture.h"
-#include "engine/Side.h"
+#include "engine/entities/Side.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "core/Sound.h"
 #include "engine/BattleState.h"
 #include "engine/Orders.h"
-#include "engine/Torpedo.h"
+#include "engine/entities/Torpedo.h"
 #include "support/TestWorld.h"
 #include "ui/DivisionReport.h"
 

@@ -2,8 +2,8 @@
 
 #include "combat/FightingShip.h"
 #include "engine/BattleState.h"
-#include "engine/Torpedo.h"
-#include "engine/Torpedoes.h"
+#include "engine/entities/Torpedo.h"
+#include "engine/phases/Torpedoes.h"
 #include "map/Geometry.h"
 #include "support/TestWorld.h"
 #include "ui/ChartView.h"

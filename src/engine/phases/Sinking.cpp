@@ -1,4 +1,4 @@
-#include "engine/Sinking.h"
+#include "engine/phases/Sinking.h"
 
 #include "combat/DamageControl.h"
 #include "combat/Division.h"
@@ -6,8 +6,8 @@
 #include "combat/Force.h"
 #include "core/Messages.h"
 #include "engine/BattleState.h"
-#include "engine/Movement.h"
-#include "engine/Rescue.h"
+#include "engine/phases/Movement.h"
+#include "engine/phases/Rescue.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/Rescue.h"
+#include "engine/phases/Rescue.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
@@ -6,8 +6,8 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
-#include "engine/ComputerOpponent.h"
-#include "engine/Detach.h"
+#include "engine/phases/Detach.h"
+#include "engine/services/ComputerOpponent.h"
 #include "map/Geometry.h"
 
 #include <algorithm>

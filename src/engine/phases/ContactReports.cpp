@@ -1,4 +1,4 @@
-#include "engine/ContactReports.h"
+#include "engine/phases/ContactReports.h"
 
 #include "campaign/SearchArea.h"
 #include "combat/Division.h"
@@ -7,7 +7,7 @@
 #include "core/Random.h"
 #include "core/Rounding.h"
 #include "engine/BattleState.h"
-#include "engine/Sighting.h"
+#include "engine/phases/Sighting.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 

@@ -4,8 +4,8 @@
 #include "combat/FightingShip.h"
 #include "core/Colour.h"
 #include "core/GameClock.h"
-#include "engine/Objective.h"
-#include "engine/Report.h"
+#include "engine/entities/Objective.h"
+#include "engine/entities/Report.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/Objectives.h"
+#include "engine/phases/Objectives.h"
 
 #include "campaign/Minefield.h"
 #include "combat/Division.h"
@@ -8,11 +8,11 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
-#include "engine/CampaignEvents.h"
-#include "engine/ComputerOpponent.h"
-#include "engine/ContactReports.h"
-#include "engine/Minefields.h"
-#include "engine/Sighting.h"
+#include "engine/phases/CampaignEvents.h"
+#include "engine/phases/ContactReports.h"
+#include "engine/phases/Minefields.h"
+#include "engine/phases/Sighting.h"
+#include "engine/services/ComputerOpponent.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 

@@ -1,9 +1,9 @@
-#include "engine/EndOfScenario.h"
+#include "engine/phases/EndOfScenario.h"
 
 #include "core/Messages.h"
 #include "engine/BattleState.h"
-#include "engine/Sighting.h"
-#include "engine/Sinking.h"
+#include "engine/phases/Sighting.h"
+#include "engine/phases/Sinking.h"
 
 namespace tarnwake::engine {
 

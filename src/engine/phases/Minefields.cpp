@@ -1,4 +1,4 @@
-#include "engine/Minefields.h"
+#include "engine/phases/Minefields.h"
 
 #include "campaign/Minefield.h"
 #include "combat/FightingShip.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Report.h"
+#include "engine/entities/Report.h"
 #include "map/GeoPos.h"
 
 #include <cstdint>

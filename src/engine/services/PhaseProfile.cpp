@@ -1,4 +1,4 @@
-#include "engine/PhaseProfile.h"
+#include "engine/services/PhaseProfile.h"
 
 #include <algorithm>
 

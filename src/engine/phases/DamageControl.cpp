@@ -1,4 +1,4 @@
-#include "engine/DamageControl.h"
+#include "engine/phases/DamageControl.h"
 
 #include "campaign/Minefield.h"
 #include "combat/DamageControl.h"
@@ -8,13 +8,13 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
-#include "engine/CampaignEvents.h"
-#include "engine/ContactReports.h"
-#include "engine/Ports.h"
-#include "engine/Sighting.h"
-#include "engine/Smoke.h"
-#include "engine/Tracks.h"
-#include "engine/Weather.h"
+#include "engine/phases/CampaignEvents.h"
+#include "engine/phases/ContactReports.h"
+#include "engine/phases/Ports.h"
+#include "engine/phases/Sighting.h"
+#include "engine/phases/Smoke.h"
+#include "engine/phases/Tracks.h"
+#include "engine/phases/Weather.h"
 #include "map/Geometry.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "engine/Objective.h"
+#include "engine/entities/Objective.h"
 
 #include <array>
 

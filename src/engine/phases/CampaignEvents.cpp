@@ -1,4 +1,4 @@
-#include "engine/CampaignEvents.h"
+#include "engine/phases/CampaignEvents.h"
 
 #include "campaign/SearchArea.h"
 #include "engine/BattleState.h"

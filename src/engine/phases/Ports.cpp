@@ -1,4 +1,4 @@
-#include "engine/Ports.h"
+#include "engine/phases/Ports.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"

@@ -1,4 +1,4 @@
-#include "engine/Weather.h"
+#include "engine/phases/Weather.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"

@@ -1,4 +1,4 @@
-#include "engine/FireLog.h"
+#include "engine/services/FireLog.h"
 
 #include "core/Messages.h"
 

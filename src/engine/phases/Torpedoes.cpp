@@ -1,4 +1,4 @@
-#include "engine/Torpedoes.h"
+#include "engine/phases/Torpedoes.h"
 
 #include "combat/FightingShip.h"
 #include "combat/HitEffects.h"
@@ -7,8 +7,8 @@
 #include "core/Random.h"
 #include "core/Rounding.h"
 #include "engine/BattleState.h"
-#include "engine/Hazards.h"
-#include "engine/Torpedo.h"
+#include "engine/entities/Torpedo.h"
+#include "engine/phases/Hazards.h"
 #include "map/Geometry.h"
 #include "map/GlobeUnits.h"
 

@@ -1,4 +1,4 @@
-#include "engine/Hazards.h"
+#include "engine/phases/Hazards.h"
 
 #include "campaign/Minefield.h"
 #include "combat/FightingShip.h"
@@ -8,8 +8,8 @@
 #include "core/Random.h"
 #include "core/Rounding.h"
 #include "engine/BattleState.h"
-#include "engine/Minefields.h"
-#include "engine/Torpedoes.h"
+#include "engine/phases/Minefields.h"
+#include "engine/phases/Torpedoes.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 #include "map/GlobeUnits.h"

@@ -1,4 +1,4 @@
-#include "engine/FirePhase.h"
+#include "engine/phases/FirePhase.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
@@ -10,7 +10,7 @@
 #include "core/Rounding.h"
 #include "designs/ShipTypes.h"
 #include "engine/BattleState.h"
-#include "engine/Sighting.h"
+#include "engine/phases/Sighting.h"
 #include "map/Geometry.h"
 #include "map/GlobeUnits.h"
 

@@ -1,4 +1,4 @@
-#include "engine/Report.h"
+#include "engine/entities/Report.h"
 
 namespace tarnwake::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Detach.h"
+#include "engine/phases/Detach.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
@@ -6,9 +6,9 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
-#include "engine/ComputerOpponent.h"
-#include "engine/Sighting.h"
-#include "engine/Tracks.h"
+#include "engine/phases/Sighting.h"
+#include "engine/phases/Tracks.h"
+#include "engine/services/ComputerOpponent.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
 

@@ -1,10 +1,10 @@
-#include "engine/MinuteBookkeeping.h"
+#include "engine/phases/MinuteBookkeeping.h"
 
 #include "combat/FightingShip.h"
 #include "core/Random.h"
 #include "engine/BattleState.h"
-#include "engine/Sighting.h"
-#include "engine/Torpedoes.h"
+#include "engine/phases/Sighting.h"
+#include "engine/phases/Torpedoes.h"
 #include "map/Geometry.h"
 
 #include <algorithm>

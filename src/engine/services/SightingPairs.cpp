@@ -1,4 +1,4 @@
-#include "engine/SightingPairs.h"
+#include "engine/services/SightingPairs.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"

@@ -1,4 +1,4 @@
-#include "engine/Tracks.h"
+#include "engine/phases/Tracks.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
