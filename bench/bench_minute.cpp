@@ -15,6 +15,7 @@
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
 #include "engine/GameSpeed.h"
+#include "engine/Orders.h"
 #include "engine/entities/Side.h"
 #include "scenario/GameStart.h"
 
@@ -56,7 +57,7 @@ struct TJutlandMeeting {
         setup.Seed = 2;
         setup.Sides.ForceLevel = {engine::flMaximum, engine::flMaximum};
         scenario::StartGame(world, setup);
-        world.SetGameSpeed(engine::kFastestSpeed);
+        engine::IssueOrder(world, engine::TSpeedOrder{engine::kFastestSpeed});
         while (!BattleFleetsMeet(world) && minutesToMeet < kLongestWait &&
                engine::RunWholeMinutes(world, 1) == 1) {
             ++minutesToMeet;
@@ -67,7 +68,7 @@ struct TJutlandMeeting {
 void BattleMinute(benchmark::State& state) {
     TJutlandMeeting battle;
     for (auto _ : state) {
-        battle.world.SetGameSpeed(engine::kFastestSpeed);
+        engine::IssueOrder(battle.world, engine::TSpeedOrder{engine::kFastestSpeed});
         engine::RunWholeMinutes(battle.world, 1);
     }
     state.counters["ships"] = static_cast<double>(battle.world.Ships.size());
@@ -93,7 +94,7 @@ void BattleMinuteUltraFast(benchmark::State& state) {
                 continue;
             }
             if (!raised) {
-                world.SetGameSpeed(engine::kFastestSpeed);
+                engine::IssueOrder(world, engine::TSpeedOrder{engine::kFastestSpeed});
                 raised = true;
             }
             driver.SubStepTick();

@@ -9,6 +9,7 @@
 #include "core/Sound.h"
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
+#include "engine/Orders.h"
 #include "map/EnvironmentFile.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
@@ -81,7 +82,7 @@ struct TFleet {
 
 void MinuteAtSpeed(benchmark::State& state, int speedIndex) {
     TFleet fleet;
-    fleet.world.SetGameSpeed(speedIndex);
+    engine::IssueOrder(fleet.world, engine::TSpeedOrder{speedIndex});
     for (auto _ : state) {
         engine::RunHeadless(fleet.world, 1);
     }

@@ -13,6 +13,7 @@
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
 #include "engine/GameSpeed.h"
+#include "engine/Orders.h"
 #include "engine/phases/Sighting.h"
 #include "map/EnvironmentFile.h"
 #include "map/Geometry.h"
@@ -110,7 +111,7 @@ BENCHMARK(Checksightings)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 void WholeMinute(benchmark::State& state) {
     TFleetsInContact fleets;
-    fleets.world.SetGameSpeed(static_cast<int>(state.range(0)));
+    engine::IssueOrder(fleets.world, engine::TSpeedOrder{static_cast<int>(state.range(0))});
     for (auto _ : state) {
         engine::RunWholeMinutes(fleets.world, 1);
         state.PauseTiming();

@@ -8,6 +8,7 @@
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
 #include "engine/Digest.h"
+#include "engine/Orders.h"
 #include "engine/Replay.h"
 #include "engine/entities/Objective.h"
 #include "engine/services/PhaseProfile.h"
@@ -267,7 +268,7 @@ int Run(const core::TGameFolders& folders, core::THeadlessMessages& messages,
         return 2;
     }
     if (options.speed) {
-        world.SetGameSpeed(*options.speed);
+        engine::IssueOrder(world, engine::TSpeedOrder{*options.speed});
     }
 
     out << "Tarnwake " << TARNWAKE_VERSION << ": " << file->stem().string() << ", seed "

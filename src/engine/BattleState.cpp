@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Sound.h"
 #include "engine/MinuteRunner.h"
+#include "engine/Orders.h"
 #include "engine/entities/Torpedo.h"
 #include "engine/phases/EndOfScenario.h"
 #include "engine/phases/Minefields.h"
@@ -30,10 +31,6 @@ namespace {
 // number the rules would have drawn.
 constexpr std::uint64_t kCosmeticStream = 0x636F736D65746963ULL;
 
-constexpr const char* kAnswerPrefix = "answer ";
-constexpr const char* kInputPrefix = "input ";
-constexpr const char* kInputCancelled = "input-cancelled";
-
 template <typename T> void Erase(std::vector<T*>& list, const T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
@@ -56,27 +53,6 @@ template <typename T, typename Id> T* FindById(const std::vector<std::unique_ptr
     return nullptr;
 }
 
-// The answer words of the journal: the buttons of a question in the replay file's own text.
-const core::TButton kAnswerButtons[] = {core::btOk, core::btCancel,   core::btYes,
-                                        core::btNo, core::btYesToAll, core::btNoToAll};
-
-std::string AnswerWord(core::TButton button) {
-    std::string word = core::ButtonCaption(button);
-    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) {
-        return c == ' ' ? '-' : static_cast<char>(std::tolower(c));
-    });
-    return word;
-}
-
-std::optional<core::TButton> ButtonFromWord(const std::string& word) {
-    for (core::TButton button : kAnswerButtons) {
-        if (AnswerWord(button) == word) {
-            return button;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 // ---- Questions ------------------------------------------------------------------------------
@@ -91,16 +67,15 @@ core::TButton TBattleState::TJournaledMessages::Ask(const std::string& text, cor
     TOrderJournal& journal = world_.Journal;
     if (journal.PlayingBack()) {
         // The recorded game's answer, when it was asked the same question at this point.
-        if (const auto word = journal.TakeAnswer()) {
-            if (const auto button = ButtonFromWord(*word); button && (buttons & *button) != 0) {
-                return *button;
-            }
+        if (const auto answer = journal.TakeAnswer();
+            answer && answer->Button && (buttons & *answer->Button) != 0) {
+            return *answer->Button;
         }
         shown_.Warn("Warning! The replay has no answer to: " + text);
         return core::DefaultButton(buttons, preferred);
     }
     const core::TButton answer = shown_.Ask(text, buttons, preferred);
-    journal.Record(world_.Now(), kAnswerPrefix + AnswerWord(answer));
+    journal.Record(world_.Now(), AnswerText({answer, std::nullopt, false}));
     return answer;
 }
 
@@ -109,19 +84,15 @@ TBattleState::TJournaledMessages::InputBox(const std::string& caption, const std
                                            const std::string& defaultValue) {
     TOrderJournal& journal = world_.Journal;
     if (journal.PlayingBack()) {
-        const auto word = journal.TakeAnswer();
-        if (word && word->rfind(kInputPrefix, 0) == 0) {
-            return word->substr(std::string(kInputPrefix).size());
-        }
-        if (word && *word == kInputCancelled) {
-            return std::nullopt;
+        const auto answer = journal.TakeAnswer();
+        if (answer && (answer->Input || answer->Cancelled)) {
+            return answer->Input;
         }
         shown_.Warn("Warning! The replay has no answer to: " + prompt);
         return std::nullopt;
     }
     auto answer = shown_.InputBox(caption, prompt, defaultValue);
-    journal.Record(world_.Now(), std::string(kAnswerPrefix) +
-                                     (answer ? kInputPrefix + *answer : kInputCancelled));
+    journal.Record(world_.Now(), AnswerText({std::nullopt, answer, !answer}));
     return answer;
 }
 
@@ -133,7 +104,7 @@ TBattleState::TBattleState(core::IMessages& messages, core::ISound& sound,
       random_(std::make_unique<core::TRandomGenerator>(0)),
       opponent_(std::make_unique<THoldingOpponent>()), folders_(std::move(folders)) {
     Seed(0);
-    SetGameSpeed(kNormalSpeed);
+    ApplyGameSpeed(kNormalSpeed);
     Chart.SetMessages(&answers_);
     InstallMinefieldRules(*this);
 }
@@ -456,14 +427,6 @@ int TBattleState::ShipsAtSea(int side) const {
 }
 
 // ---- The speed and the end ----------------------------------------------------------------
-
-void TBattleState::SetGameSpeed(int index) {
-    const int clamped = std::clamp(index, kSlowestSpeed, kFastestSpeed);
-    if (clamped != SpeedIndex) {
-        Journal.Record(Now(), "speed " + std::to_string(clamped));
-    }
-    ApplyGameSpeed(clamped);
-}
 
 void TBattleState::ApplyGameSpeed(int index) {
     const int before = GameSpeed(SpeedIndex).SubStepsPerMinute();

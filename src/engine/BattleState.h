@@ -303,9 +303,8 @@ public:
     std::function<bool(const std::filesystem::path&)> AutosaveHook;
 
     // ---- The minute
-    // The player's choice of speed is journaled: replays follow it.
-    void SetGameSpeed(int index);
-    // A change of speed the rules make (the cap to "Normal" in action).
+    // A change of speed (the player's, through a speed order, or the rules' cap to "Normal" in
+    // action).
     void ApplyGameSpeed(int index);
     void EndScenario(const std::string& message);
 

@@ -1,10 +1,15 @@
 #include "engine/OrderJournal.h"
 
+#include "engine/Orders.h"
+
 namespace tarnwake::engine {
 
 namespace {
-constexpr const char* kAnswerWord = "answer ";
+bool IsAnswer(const TJournalEntry& entry) {
+    std::string error;
+    return ParseAnswer(entry.Text, error).has_value();
 }
+} // namespace
 
 void TOrderJournal::Record(TJournalPoint at, std::string text) {
     if (!playingBack_) {
@@ -21,18 +26,22 @@ void TOrderJournal::StartPlayback(std::vector<TJournalEntry> entries) {
 std::vector<TJournalEntry> TOrderJournal::TakeDue(TJournalPoint now) {
     std::vector<TJournalEntry> due;
     // Answers are taken by the questions that ask for them, not by the clock.
-    while (next_ < entries_.size() && entries_[next_].At == now &&
-           entries_[next_].Text.rfind(kAnswerWord, 0) != 0) {
+    while (next_ < entries_.size() && entries_[next_].At == now && !IsAnswer(entries_[next_])) {
         due.push_back(entries_[next_++]);
     }
     return due;
 }
 
-std::optional<std::string> TOrderJournal::TakeAnswer() {
-    if (next_ < entries_.size() && entries_[next_].Text.rfind(kAnswerWord, 0) == 0) {
-        return entries_[next_++].Text.substr(std::string(kAnswerWord).size());
+std::optional<TAnswer> TOrderJournal::TakeAnswer() {
+    if (next_ >= entries_.size()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::string error;
+    auto answer = ParseAnswer(entries_[next_].Text, error);
+    if (answer) {
+        ++next_;
+    }
+    return answer;
 }
 
 void TOrderJournal::Clear() {

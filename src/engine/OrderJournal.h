@@ -8,6 +8,8 @@
 
 namespace tarnwake::engine {
 
+struct TAnswer;
+
 // Where the clock stands between two ticks: the minute (`TimeElapsed`) and the sub-steps the
 // minute in motion has left (0 between minutes). Every order and answer is given at such a
 // point, and a replay gives it back at the same point, before the next tick.
@@ -40,7 +42,7 @@ public:
     std::vector<TJournalEntry> TakeDue(TJournalPoint now);
     // The next answer to a question, consumed; none when the next entry is not an answer
     // (the game then asked a question the recorded game did not ask).
-    std::optional<std::string> TakeAnswer();
+    std::optional<TAnswer> TakeAnswer();
     // Entries left unplayed.
     std::size_t Remaining() const { return entries_.size() - next_; }
 

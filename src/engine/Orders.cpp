@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "designs/ShipTypes.h"
 #include "engine/BattleState.h"
+#include "engine/GameSpeed.h"
 #include "engine/phases/Detach.h"
 #include "engine/phases/Movement.h"
 #include "engine/phases/Torpedoes.h"
@@ -32,10 +33,19 @@ constexpr const char* kShipTargetWord = "ship-target";
 constexpr const char* kEndGameWord = "end-game";
 constexpr const char* kDetachWord = "detach";
 constexpr const char* kTorpedoWord = "torpedoes";
+constexpr const char* kSpeedWord = "speed";
+constexpr const char* kAnswerWord = "answer";
+constexpr const char* kInputWord = "input";
+constexpr const char* kInputCancelledWord = "input-cancelled";
+// The buttons of a question, by their words in the journal.
+constexpr core::TButton kAnswerButtons[] = {core::btOk, core::btCancel,   core::btYes,
+                                            core::btNo, core::btYesToAll, core::btNoToAll};
 
 TOrderResult Refused(std::string text) {
-    return {false, std::move(text)};
+    return {TOrderStatus::Refused, std::move(text)};
 }
+
+const TOrderResult kApplied{TOrderStatus::Applied, {}};
 
 bool IsForceFlagshipDivision(const TDivision& division) {
     return division.Force != nullptr && division.Flagship() != nullptr &&
@@ -114,11 +124,12 @@ TOrderResult ApplyDivisionOrder(TBattleState& world, const TDivisionOrder& order
         if (!d->RoleAllowed(*order.Role, year)) {
             const TFightingShip* flag = d->Flagship();
             d->Role = combat::roleIndependent;
-            return {false, "Role " + combat::RoleText(*order.Role) + " is not allowed for a " +
-                               designs::ShipTypeCode(
-                                   flag != nullptr ? designs::TypeIndex(flag->ShipType) : -1,
-                                   world.Messages()) +
-                               "-division"};
+            return {
+                TOrderStatus::RoleFellBack,
+                "Role " + combat::RoleText(*order.Role) + " is not allowed for a " +
+                    designs::ShipTypeCode(flag != nullptr ? designs::TypeIndex(flag->ShipType) : -1,
+                                          world.Messages()) +
+                    "-division"};
         }
     }
 
@@ -158,7 +169,7 @@ TOrderResult ApplyDivisionOrder(TBattleState& world, const TDivisionOrder& order
     if (order.HoldTorpedoFire) {
         d->HoldTorpedoFire = *order.HoldTorpedoFire;
     }
-    return {true, {}};
+    return kApplied;
 }
 
 TOrderResult ApplyDivisionTarget(TBattleState& world, const TDivisionTargetOrder& order) {
@@ -178,7 +189,7 @@ TOrderResult ApplyDivisionTarget(TBattleState& world, const TDivisionTargetOrder
     }
     d->TargetDivision = target;
     d->TargetSetByPlayer = true;
-    return {true, {}};
+    return kApplied;
 }
 
 TOrderResult ApplyShipTarget(TBattleState& world, const TShipTargetOrder& order) {
@@ -198,7 +209,7 @@ TOrderResult ApplyShipTarget(TBattleState& world, const TShipTargetOrder& order)
     }
     ship->CurrentTarget = target;
     ship->MainTargetSetByPlayer = true;
-    return {true, {}};
+    return kApplied;
 }
 
 TOrderResult ApplyEndGame(TBattleState& world) {
@@ -207,7 +218,7 @@ TOrderResult ApplyEndGame(TBattleState& world) {
     }
     // The clock driver stops the run once the game is over.
     world.ScenarioFinished = true;
-    return {true, {}};
+    return kApplied;
 }
 
 TOrderResult ApplyDetach(TBattleState& world, const TDetachOrder& order) {
@@ -221,7 +232,17 @@ TOrderResult ApplyDetach(TBattleState& world, const TDetachOrder& order) {
     if (std::string refusal = DetachRefusal(world, *ship); !refusal.empty()) {
         return Refused(std::move(refusal));
     }
-    return {DetachCommand(world, *ship), {}};
+    // The ship may still be kept by her division (she is its last ship, say).
+    return DetachCommand(world, *ship) ? kApplied : TOrderResult{TOrderStatus::Unchanged, {}};
+}
+
+TOrderResult ApplySpeed(TBattleState& world, const TSpeedOrder& order) {
+    const int index = std::clamp(order.Index, kSlowestSpeed, kFastestSpeed);
+    if (index == world.SpeedIndex) {
+        return {TOrderStatus::Unchanged, {}};
+    }
+    world.ApplyGameSpeed(index);
+    return kApplied;
 }
 
 TOrderResult ApplyTorpedoLaunch(TBattleState& world, const TTorpedoOrder& order) {
@@ -262,7 +283,7 @@ TOrderResult ApplyTorpedoLaunch(TBattleState& world, const TTorpedoOrder& order)
         return Refused(launch.Refusal);
     }
     ship->FiredTorpedoesThisMinute = true;
-    return {true, {}};
+    return kApplied;
 }
 
 // ---- Text ----------------------------------------------------------------------------------
@@ -372,6 +393,8 @@ TOrderResult IssueOrder(TBattleState& world, const TOrder& order) {
                     return ApplyDetach(world, o);
                 } else if constexpr (std::is_same_v<T, TTorpedoOrder>) {
                     return ApplyTorpedoLaunch(world, o);
+                } else if constexpr (std::is_same_v<T, TSpeedOrder>) {
+                    return ApplySpeed(world, o);
                 } else {
                     return ApplyEndGame(world);
                 }
@@ -383,10 +406,7 @@ TOrderResult IssueOrder(TBattleState& world, const TOrder& order) {
     }
     // A refused role still changed the division; the journal keeps the order as given, and the
     // replay refuses it again in the same way.
-    const bool roleFellBack = std::holds_alternative<TDivisionOrder>(order) &&
-                              std::get<TDivisionOrder>(order).Role && !result.Applied &&
-                              result.Refusal.rfind("Role ", 0) == 0;
-    if (result.Applied || roleFellBack) {
+    if (result.Status == TOrderStatus::Applied || result.Status == TOrderStatus::RoleFellBack) {
         world.Journal.Record(at, OrderText(order));
     }
     return result;
@@ -426,6 +446,9 @@ std::string OrderText(const TOrder& order) {
                 out << kTorpedoWord << ' ' << o.Ship.Value << " mount=" << o.Mount
                     << " target=" << o.Target.Value << " low=" << (o.Low ? 1 : 0)
                     << " course=" << o.Course;
+            } else if constexpr (std::is_same_v<T, TSpeedOrder>) {
+                // The speed given: a choice beyond the fastest or slowest is held to it.
+                out << kSpeedWord << ' ' << std::clamp(o.Index, kSlowestSpeed, kFastestSpeed);
             } else {
                 out << kEndGameWord;
             }
@@ -447,6 +470,14 @@ std::optional<TOrder> ParseOrder(std::string_view text, std::string& error) {
             return std::nullopt;
         }
         return TOrder(TEndGameOrder{});
+    }
+    if (kind == kSpeedWord) {
+        const std::optional<int> index = words.size() == 2 ? Number(words[1]) : std::nullopt;
+        if (!index || *index < kSlowestSpeed || *index > kFastestSpeed) {
+            error = "speed must be -3 to 5";
+            return std::nullopt;
+        }
+        return TOrder(TSpeedOrder{*index});
     }
     const std::optional<int> id = words.size() > 1 ? Number(words[1]) : std::nullopt;
     if (!id || *id <= 0) {
@@ -564,6 +595,53 @@ std::optional<TOrder> ParseOrder(std::string_view text, std::string& error) {
         return TOrder(TShipTargetOrder{combat::TShipId(*id), combat::TShipId(*target)});
     }
     error = "unknown order \"" + std::string(kind) + "\"";
+    return std::nullopt;
+}
+
+namespace {
+
+// A button's word in the journal: its caption in lower case, spaces as hyphens ("yes-to-all").
+std::string ButtonWord(core::TButton button) {
+    std::string word = core::ButtonCaption(button);
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) {
+        return c == ' ' ? '-' : static_cast<char>(std::tolower(c));
+    });
+    return word;
+}
+
+} // namespace
+
+std::string AnswerText(const TAnswer& answer) {
+    const std::string head = std::string(kAnswerWord) + ' ';
+    if (answer.Button) {
+        return head + ButtonWord(*answer.Button);
+    }
+    if (answer.Input) {
+        return head + kInputWord + ' ' + *answer.Input;
+    }
+    return head + kInputCancelledWord;
+}
+
+std::optional<TAnswer> ParseAnswer(std::string_view text, std::string& error) {
+    const std::string head = std::string(kAnswerWord) + ' ';
+    if (text.substr(0, head.size()) != head) {
+        error = "an answer begins \"answer \"";
+        return std::nullopt;
+    }
+    const std::string_view rest = text.substr(head.size());
+    const std::string input = std::string(kInputWord) + ' ';
+    if (rest.substr(0, input.size()) == input) {
+        return TAnswer{std::nullopt, std::string(rest.substr(input.size())), false};
+    }
+    if (rest == kInputCancelledWord) {
+        return TAnswer{std::nullopt, std::nullopt, true};
+    }
+    for (const core::TButton button : kAnswerButtons) {
+        if (ButtonWord(button) == rest) {
+            return TAnswer{button, std::nullopt, false};
+        }
+    }
+    error = "unknown answer \"" + std::string(rest) + "\"";
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
+#include "core/Messages.h"
 
 #include <optional>
 #include <string>
@@ -64,16 +65,41 @@ struct TTorpedoOrder {
     int Course = 0;
 };
 
-using TOrder = std::variant<TDivisionOrder, TDivisionTargetOrder, TShipTargetOrder, TEndGameOrder,
-                            TDetachOrder, TTorpedoOrder>;
+// The game speed the player chooses (kSlowestSpeed to kFastestSpeed): it changes how finely the
+// minute's motion is cut, so replays follow it.
+struct TSpeedOrder {
+    int Index = 0;
+};
 
-// What became of an order: applied, or refused with the text the player is shown. A refused
-// order changes nothing, but for a role the division may not take, which falls back to
-// "Independent" as the orders window always did.
+using TOrder = std::variant<TDivisionOrder, TDivisionTargetOrder, TShipTargetOrder, TEndGameOrder,
+                            TDetachOrder, TTorpedoOrder, TSpeedOrder>;
+
+// What became of an order.
+enum class TOrderStatus {
+    Applied,
+    // A role the division may not take: it falls back to "Independent", as the orders window
+    // always did, and the rest of the order is not given. The journal keeps the order, and a
+    // replay falls back in the same way.
+    RoleFellBack,
+    // Nothing to do (a speed already chosen): nothing changes and nothing is journaled.
+    Unchanged,
+    Refused,
+};
+
+// An order's status, and the text the player is shown when it was not applied.
 struct TOrderResult {
-    bool Applied = false;
+    TOrderStatus Status = TOrderStatus::Refused;
     std::string Refusal;
-    explicit operator bool() const { return Applied; }
+    bool Applied() const { return Status == TOrderStatus::Applied; }
+    explicit operator bool() const { return Applied(); }
+};
+
+// The player's answer to one of the game's questions: a button, or the text typed into an input
+// box (none when he cancelled it). Journaled with the orders, and given back in a replay.
+struct TAnswer {
+    std::optional<core::TButton> Button;
+    std::optional<std::string> Input;
+    bool Cancelled = false;
 };
 
 // The one way the player changes the game: checks the order, applies it or refuses it, and
@@ -90,10 +116,13 @@ bool OrdersAllowed(const TBattleState& world, int side);
 bool SmokeAndFireOrdersAllowed(const TBattleState& world, const combat::TDivision& division,
                                bool aiControl);
 
-// The journal's text of an order ("division 12 course=130 speed=15"), and back. Reading
-// refuses anything it does not know, with `error` saying what.
+// The journal's text of an order ("division 12 course=130 speed=15", "speed 5") and of an answer
+// ("answer yes", "answer input Lion", "answer input-cancelled"), and back. Reading refuses
+// anything it does not know, with `error` saying what.
 std::string OrderText(const TOrder& order);
 std::optional<TOrder> ParseOrder(std::string_view text, std::string& error);
+std::string AnswerText(const TAnswer& answer);
+std::optional<TAnswer> ParseAnswer(std::string_view text, std::string& error);
 
 // Refusal texts the interface also shows on its own.
 inline constexpr const char* kNoDivisionSelected = "No division selected";

@@ -16,8 +16,6 @@ namespace tarnwake::engine {
 namespace {
 
 constexpr const char* kJournalLine = "journal:";
-constexpr const char* kSpeedWord = "speed ";
-constexpr const char* kAnswerWord = "answer ";
 
 std::optional<long long> WholeNumber(std::string_view text) {
     long long value = 0;
@@ -194,14 +192,9 @@ std::optional<TReplay> ParseReplay(const std::string& text, const std::string& n
         }
         lastMinute = entry.At.Minute;
         std::string orderError;
-        const bool speed = entry.Text.rfind(kSpeedWord, 0) == 0;
-        const bool answer = entry.Text.rfind(kAnswerWord, 0) == 0;
-        if (speed &&
-            !IntIn(std::string_view(entry.Text).substr(std::string(kSpeedWord).size()), -3, 5)) {
-            return fail(i, "speed must be -3 to 5");
-        }
-        if (!speed && !answer && !ParseOrder(entry.Text, orderError)) {
-            return fail(i, orderError);
+        std::string answerError;
+        if (!ParseOrder(entry.Text, orderError) && !ParseAnswer(entry.Text, answerError)) {
+            return fail(i, entry.Text.rfind("answer", 0) == 0 ? answerError : orderError);
         }
         replay.Journal.push_back(std::move(entry));
     }
@@ -232,12 +225,6 @@ bool WriteReplay(const std::filesystem::path& file, const TReplay& replay, std::
 
 void PlayDueEntries(TBattleState& world) {
     for (const TJournalEntry& entry : world.Journal.TakeDue(world.Now())) {
-        if (entry.Text.rfind(kSpeedWord, 0) == 0) {
-            world.SetGameSpeed(
-                IntIn(std::string_view(entry.Text).substr(std::string(kSpeedWord).size()), -3, 5)
-                    .value_or(world.SpeedIndex));
-            continue;
-        }
         std::string error;
         const auto order = ParseOrder(entry.Text, error);
         if (!order) {
@@ -246,7 +233,7 @@ void PlayDueEntries(TBattleState& world) {
             continue;
         }
         const TOrderResult result = IssueOrder(world, *order);
-        if (!result && result.Refusal.rfind("Role ", 0) != 0) {
+        if (result.Status == TOrderStatus::Refused) {
             world.Messages().Warn("Warning! Replay order refused: " + entry.Text + " (" +
                                   result.Refusal + ")");
         }

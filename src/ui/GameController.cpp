@@ -1,5 +1,7 @@
 #include "ui/GameController.h"
 
+#include "engine/Orders.h"
+
 namespace tarnwake::ui {
 
 TGameController::TGameController(QObject* parent) : QObject(parent) {
@@ -55,7 +57,7 @@ void TGameController::SetSpeed(int index) {
     if (world_ == nullptr) {
         return;
     }
-    world_->SetGameSpeed(index);
+    engine::IssueOrder(*world_, engine::TSpeedOrder{index});
     Sync();
 }
 

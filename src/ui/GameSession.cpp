@@ -40,7 +40,7 @@ bool TGameSession::Order(const engine::TOrder& order) const {
     if (!result && !result.Refusal.empty()) {
         Messages().Inform(result.Refusal);
     }
-    return result.Applied;
+    return result.Applied();
 }
 
 } // namespace tarnwake::ui

@@ -97,7 +97,7 @@ TEST_F(ClockFixture, SubStepsFollowTheGameSpeed) {
         int subSteps;
     };
     for (const Case c : {Case{-3, 240}, Case{1, 10}, Case{5, 1}}) {
-        world.SetGameSpeed(c.index);
+        engine::IssueOrder(world, engine::TSpeedOrder{c.index});
         driver.RunMinutes(1);
         int ticks = 0;
         while (driver.RunTimerEnabled() || driver.SubStepTimerEnabled()) {
@@ -110,28 +110,28 @@ TEST_F(ClockFixture, SubStepsFollowTheGameSpeed) {
         }
         EXPECT_EQ(c.subSteps, ticks) << c.index;
     }
-    world.SetGameSpeed(9);
+    engine::IssueOrder(world, engine::TSpeedOrder{9});
     EXPECT_EQ(5, world.SpeedIndex);
     EXPECT_EQ(2, driver.RunTimerInterval());
-    world.SetGameSpeed(-7);
+    engine::IssueOrder(world, engine::TSpeedOrder{-7});
     EXPECT_EQ(-3, world.SpeedIndex);
     EXPECT_EQ(250, driver.SubStepTimerInterval());
 }
 
 TEST_F(ClockFixture, SpeedDropsToNormalWithAnEnemyInSight) {
-    world.SetGameSpeed(4);
+    engine::IssueOrder(world, engine::TSpeedOrder{4});
     driver.RunHeadless(1);
     EXPECT_EQ(4, world.SpeedIndex); // nothing in sight
     lion->Sighted.push_back(seydlitz);
     driver.RunHeadless(1);
     EXPECT_EQ(1, world.SpeedIndex);
-    world.SetGameSpeed(2);
+    engine::IssueOrder(world, engine::TSpeedOrder{2});
     driver.RunHeadless(1);
     EXPECT_EQ(2, world.SpeedIndex); // "Fast" is left alone
     lion->Sighted.clear();
     auto& neutral = *AddShipInDivision("Collier", 3);
     lion->Sighted.push_back(&neutral);
-    world.SetGameSpeed(5);
+    engine::IssueOrder(world, engine::TSpeedOrder{5});
     driver.RunHeadless(1);
     EXPECT_EQ(5, world.SpeedIndex); // a neutral is no enemy
 }
@@ -315,7 +315,7 @@ TEST(GameWorld, ClearingStartsTheNextGameFromANewWorld) {
     world.Campaign = true;
     world.TimeElapsed = 33;
     world.ScenarioFinished = true;
-    world.SetGameSpeed(5);
+    engine::IssueOrder(world, engine::TSpeedOrder{5});
     world.Journal.Record({3, 0}, "end-game");
     const combat::TShipId first = world.Ships[0]->Id;
     world.Clear();

@@ -187,10 +187,10 @@ TEST_F(DetachTest, ThePlayerSendsHomeOnlyADamagedShip) {
     TFightingShip& slow = *line.RearShip();
     const engine::TDetachOrder order{slow.Id};
     const engine::TOrderResult refused = engine::IssueOrder(world, order);
-    EXPECT_FALSE(refused.Applied);
+    EXPECT_FALSE(refused.Applied());
     EXPECT_EQ("Ship is not sufficiently damaged to detach!", refused.Refusal);
     slow.TorpedoHits = 1;
-    ASSERT_TRUE(engine::IssueOrder(world, order).Applied);
+    ASSERT_TRUE(engine::IssueOrder(world, order).Applied());
     TDivision* home = DivisionNamed("Slow *");
     ASSERT_NE(nullptr, home);
     EXPECT_TRUE(home->GoHome);

@@ -310,11 +310,11 @@ TEST_F(FirePhaseTest, ManualShipTargetsOnlyInCaptainsMode) {
     world.Preferences.RealismSetting = engine::kRealismRearAdmiral;
     const engine::TShipTargetOrder order{own.Flagship()->Id, enemy.Flagship()->Id};
     const engine::TOrderResult refused = engine::IssueOrder(world, order);
-    EXPECT_FALSE(refused.Applied);
+    EXPECT_FALSE(refused.Applied());
     EXPECT_EQ(refused.Refusal, "No manual targeting for ships on this setting!");
     EXPECT_EQ(own.Flagship()->CurrentTarget, nullptr);
     world.Preferences.RealismSetting = engine::kRealismCaptain;
-    EXPECT_TRUE(engine::IssueOrder(world, order).Applied);
+    EXPECT_TRUE(engine::IssueOrder(world, order).Applied());
     EXPECT_TRUE(own.Flagship()->MainTargetSetByPlayer);
 }
 

@@ -4,6 +4,7 @@
 #include "WorldFixture.h"
 #include "combat/Stations.h"
 #include "engine/Digest.h"
+#include "engine/Orders.h"
 #include "engine/entities/SmokeFloat.h"
 #include "engine/phases/Smoke.h"
 #include "map/Globe.h"
@@ -31,7 +32,7 @@ TEST_F(Movement, ABigShipTurnsFortyDegreesAMinuteFourPerSubStep) {
     TDivision& d = AddDivision("Iron Duke", 0, 0, 20, 1, At(270, 20000), TShipType::BB, 30000);
     TFightingShip& ship = *d.Flagship();
     ship.OrderedCourse = 90;
-    world.SetGameSpeed(1); // "Normal": ten sub-steps
+    engine::IssueOrder(world, engine::TSpeedOrder{1}); // "Normal": ten sub-steps
     world.SubStepsLeft = 10;
     engine::MoveShipStep(world, ship, false);
     EXPECT_EQ(4, ship.Course());
@@ -80,7 +81,7 @@ TEST_F(Movement, FollowersTurnWhereTheFlagshipTurned) {
     TDivision& d = AddDivision("2nd BS", 0, 0, 20, 4, At(270, 30000));
     AddDivision("High Seas Fleet", 1, 180, 0, 1, At(180, 80000)); // keeps the game going
     combat::PlaceLineAhead(d);
-    world.SetGameSpeed(1);
+    engine::IssueOrder(world, engine::TSpeedOrder{1});
     const map::TGeoPos turnPoint = d.Flagship()->Position();
     engine::RunHeadless(world, 1); // settle in
     engine::SetDivisionCourse(world, d, 270);

@@ -120,7 +120,7 @@ TEST_F(OrdersFixture, ARoleTheDivisionMayNotTakeFallsBackToIndependent) {
     order.Role = combat::roleScout;
     order.Course = 180;
     const engine::TOrderResult result = IssueOrder(world, order);
-    EXPECT_FALSE(result);
+    EXPECT_EQ(engine::TOrderStatus::RoleFellBack, result.Status);
     EXPECT_EQ("Role Scout is not allowed for a DD-division", result.Refusal);
     EXPECT_EQ(combat::roleIndependent, destroyers.Role);
     EXPECT_EQ(90, destroyers.Course); // the rest of the order is not given
@@ -193,6 +193,7 @@ TEST(OrderText, EveryOrderReadsBackAsItWasWritten) {
         engine::TShipTargetOrder{combat::TShipId(40), combat::TShipId(77)},
         engine::TEndGameOrder{},
         engine::TDetachOrder{combat::TShipId(12)},
+        engine::TSpeedOrder{-3},
     };
     for (const engine::TOrder& order : orders) {
         const std::string text = engine::OrderText(order);
@@ -201,6 +202,32 @@ TEST(OrderText, EveryOrderReadsBackAsItWasWritten) {
         ASSERT_TRUE(back.has_value()) << text << ": " << error;
         EXPECT_EQ(text, engine::OrderText(*back));
     }
+    // The answers to the game's questions keep the words replays have always had.
+    const struct {
+        engine::TAnswer answer;
+        const char* text;
+    } answers[] = {
+        {{core::btYesToAll, std::nullopt, false}, "answer yes-to-all"},
+        {{std::nullopt, std::string("Lion"), false}, "answer input Lion"},
+        {{std::nullopt, std::nullopt, true}, "answer input-cancelled"},
+    };
+    for (const auto& a : answers) {
+        EXPECT_EQ(a.text, engine::AnswerText(a.answer));
+        std::string error;
+        const auto back = engine::ParseAnswer(a.text, error);
+        ASSERT_TRUE(back.has_value()) << a.text << ": " << error;
+        EXPECT_EQ(a.text, engine::AnswerText(*back));
+        EXPECT_FALSE(engine::ParseOrder(a.text, error).has_value()) << "no answer is an order";
+    }
+}
+
+TEST_F(OrdersFixture, TheSpeedIsAnOrderJournaledOnlyWhenItChanges) {
+    EXPECT_TRUE(IssueOrder(world, engine::TSpeedOrder{9})); // held to "Ultra fast"
+    EXPECT_EQ(engine::kFastestSpeed, world.SpeedIndex);
+    EXPECT_EQ(engine::TOrderStatus::Unchanged,
+              IssueOrder(world, engine::TSpeedOrder{engine::kFastestSpeed}).Status);
+    ASSERT_EQ(1u, world.Journal.Entries().size());
+    EXPECT_EQ("speed 5", world.Journal.Entries()[0].Text); // as it was given
 }
 
 TEST(OrderText, ReadingRefusesWhatItDoesNotKnow) {
@@ -219,6 +246,8 @@ TEST(OrderText, ReadingRefusesWhatItDoesNotKnow) {
         {"end-game now", "end-game takes nothing more"},
         {"detach 4 now", "detach takes only the ship's id"},
         {"fire 3 x=1", "unknown order \"fire\""},
+        {"speed 6", "speed must be -3 to 5"},
+        {"speed", "speed must be -3 to 5"},
     };
     for (const auto& c : cases) {
         std::string error;

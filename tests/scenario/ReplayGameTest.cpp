@@ -96,7 +96,7 @@ TEST(ReplayGame, OrdersAndAnswersReplayToTheSameState) {
     played.messages.QueueAnswer(core::btNo); // not the default answer: the journal must carry it
     combat::TDivision& first = played.PlayerDivision(0);
     combat::TDivision& second = played.PlayerDivision(1);
-    played.world.SetGameSpeed(3);
+    engine::IssueOrder(played.world, engine::TSpeedOrder{3});
     for (int minute = 0; minute < 20; ++minute) {
         if (minute == 2) {
             auto order = OrderFor(first);
@@ -113,7 +113,7 @@ TEST(ReplayGame, OrdersAndAnswersReplayToTheSameState) {
             auto order = OrderFor(second);
             order.AIControl = true;
             ASSERT_TRUE(engine::IssueOrder(played.world, order));
-            played.world.SetGameSpeed(1);
+            engine::IssueOrder(played.world, engine::TSpeedOrder{1});
         }
         // In the middle of minute 4 the player slows the first division.
         played.Minute(minute == 4 ? 1 : -1, [&] {
@@ -153,7 +153,7 @@ TEST(ReplayGame, TheSoundOptionNeverChangesTheBattle) {
         for (int option = 0; option <= 4; ++option) {
             TGame game(2, 9);
             game.world.Preferences.Log.SoundOption = option;
-            game.world.SetGameSpeed(speed);
+            engine::IssueOrder(game.world, engine::TSpeedOrder{speed});
             engine::RunWholeMinutes(game.world, 40);
             const std::string digest = engine::DigestHex(engine::StateDigest(game.world));
             if (option == 0) {
