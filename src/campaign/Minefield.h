@@ -35,6 +35,23 @@ public:
     int EndMonth = 1;
     int RandomAngle = 0;
     int RandomDistance = 0; // thousands of yards
+
+    // Every field of the minefield.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Id", s.Id);
+        v("Outline", s.Outline);
+        v("Title", s.Title);
+        v("Side", s.Side);
+        v("Density", s.Density);
+        v("PlayerLaid", s.PlayerLaid);
+        v("LinkId", s.LinkId);
+        v("StartYear", s.StartYear);
+        v("EndYear", s.EndYear);
+        v("StartMonth", s.StartMonth);
+        v("EndMonth", s.EndMonth);
+        v("RandomAngle", s.RandomAngle);
+        v("RandomDistance", s.RandomDistance);
+    }
 };
 
 } // namespace tarnwake::campaign

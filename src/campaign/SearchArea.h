@@ -33,6 +33,21 @@ public:
     int EndYear = 1922;
     int StartMonth = 1;
     int EndMonth = 1;
+
+    // Every field of the search area.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Id", s.Id);
+        v("Area", s.Area);
+        v("Title", s.Title);
+        v("Side", s.Side);
+        v("Category", s.Category);
+        v("SpotChance", s.SpotChance);
+        v("SpotCount", s.SpotCount);
+        v("StartYear", s.StartYear);
+        v("EndYear", s.EndYear);
+        v("StartMonth", s.StartMonth);
+        v("EndMonth", s.EndMonth);
+    }
 };
 
 } // namespace tarnwake::campaign

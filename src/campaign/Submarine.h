@@ -31,6 +31,24 @@ struct TSubmarine {
 
     // How messages name it.
     std::string Description() const { return Name; }
+
+    // Every field of the submarine.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Side", s.Side);
+        v("Availability", s.Availability);
+        v("InPlay", s.InPlay);
+        v("Reinforcement", s.Reinforcement);
+        v("Downtime", s.Downtime);
+        v("Name", s.Name);
+        v("Location", s.Location);
+        v("OriginalLocation", s.OriginalLocation);
+        v("Accuracy", s.Accuracy);
+        v("RandomDistance", s.RandomDistance);
+        v("RandomAngle", s.RandomAngle);
+        v("Fate", s.Fate);
+        v("TorpsFired", s.TorpsFired);
+        v("SubType", s.SubType);
+    }
 };
 
 } // namespace tarnwake::campaign

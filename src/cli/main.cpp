@@ -10,6 +10,7 @@
 #include "designs/WeaponTables.h"
 #include "engine/GameSpeed.h"
 #include "engine/Replay.h"
+#include "scenario/RegressionRun.h"
 
 #include <filesystem>
 #include <iostream>
@@ -41,6 +42,10 @@ constexpr const char* kUsage =
     "  replay FILE       play a replay file back (the desktop program writes one of every\n"
     "                    game) and print the state digest it ends with; fails when it is\n"
     "                    not the digest of the recorded game\n"
+    "  regression SCENARIO  play the scenario with the computer commanding both sides,\n"
+    "                    from --seed to the game's end, and print its regression record: a\n"
+    "                    line for each ship and division every 120 minutes and the whole\n"
+    "                    state at the end (tests/regression holds the shipped scenarios')\n"
     "  batch SCENARIO    play the scenario once for each of --runs seeds, in parallel, and\n"
     "                    print the spread of the outcomes beside history (the scenario's\n"
     "                    .history file): losses, gunnery, torpedoes, objectives. Each run is\n"
@@ -354,6 +359,22 @@ int main(int argc, char** argv) {
         const bool writable = UserFolderWritable(folders);
         return WithUserFolder(cli::Replay(folders, messages, positional[1], run, std::cout),
                               writable);
+    }
+    if (command == "regression") {
+        if (positional.size() != 2) {
+            std::cerr << "tarnwake-cli: regression needs one scenario file (see --help)\n";
+            return 2;
+        }
+        std::string error;
+        const auto record = scenario::RegressionRecord(folders, positional[1], run.seed, error);
+        if (!record) {
+            std::cerr << "tarnwake-cli: " << error << "\n";
+            return 2;
+        }
+        for (const std::string& line : *record) {
+            std::cout << line << "\n";
+        }
+        return 0;
     }
     if (command == "batch") {
         if (positional.size() != 2) {

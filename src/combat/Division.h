@@ -197,6 +197,74 @@ public:
     // when its side has none.
     bool CanReachPort(int knots, IBattleContext& context) const;
     void CheckFuelSituation(IBattleContext& context);
+
+    // Every field of the division.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Id", s.Id);
+        v("Course", s.Course);
+        v("Speed", s.Speed);
+        v("Ships", s.Ships);
+        v("DivisionName", s.DivisionName);
+        v("Shortname", s.Shortname);
+        v("TurnTogether", s.TurnTogether);
+        v("Side", s.Side);
+        v("TargetDivision", s.TargetDivision);
+        v("TargetSetByPlayer", s.TargetSetByPlayer);
+        v("TacticalStance", s.TacticalStance);
+        v("AIControl", s.AIControl);
+        v("ReportsBySignal", s.ReportsBySignal);
+        v("Role", s.Role);
+        v("Formation", s.Formation);
+        v("LeadDiv", s.LeadDiv);
+        v("Force", s.Force);
+        v("FlagDivisionMark", s.FlagDivisionMark);
+        v("HoldFireMinutes", s.HoldFireMinutes);
+        v("HoldTorpedoFire", s.HoldTorpedoFire);
+        v("WaypointIndex", s.WaypointIndex);
+        v("TurnsSinceDecision", s.TurnsSinceDecision);
+        v("MustDecide", s.MustDecide);
+        v("SupportSideAngle", s.SupportSideAngle);
+        v("Accusmoke", s.Accusmoke);
+        v("BattleSmokeLevel", s.BattleSmokeLevel);
+        v("MakeSmoke", s.MakeSmoke);
+        v("LockedAI", s.LockedAI);
+        v("Losses", s.Losses);
+        v("MinutesInCombat", s.MinutesInCombat);
+        v("InCombat", s.InCombat);
+        v("DetachedShip", s.DetachedShip);
+        v("Reported", s.Reported);
+        v("HasBeenHome", s.HasBeenHome);
+        v("PortDelay", s.PortDelay);
+        v("InPort", s.InPort);
+        v("Base", s.Base);
+        v("WI", s.WI);
+        v("TimeToRaiseSteam", s.TimeToRaiseSteam);
+        v("RescueTarget", s.RescueTarget);
+        v("GoHome", s.GoHome);
+        v("ThreatShip", s.ThreatShip);
+        v("Closing", s.Closing);
+        v("RetreatMark", s.RetreatMark);
+        v("TorpedoAttackTarget", s.TorpedoAttackTarget);
+        v("Attacking", s.Attacking);
+        v("Endurance", s.Endurance);
+        v("WarnedForFuel", s.WarnedForFuel);
+        v("SectionName", s.SectionName);
+        v("Probability", s.Probability);
+        v("Historical", s.Historical);
+        v("LeadDivName", s.LeadDivName);
+        v("RandomAngle", s.RandomAngle);
+        v("RandomDistance", s.RandomDistance);
+        v("RandomTimeToRaiseSteam", s.RandomTimeToRaiseSteam);
+        v("StartYear", s.StartYear);
+        v("EndYear", s.EndYear);
+        v("StartMonth", s.StartMonth);
+        v("EndMonth", s.EndMonth);
+        v("MarkerPoint", s.MarkerPoint);
+        v("Track", s.Track);
+        v("Objective", s.Objective);
+        v("SecondPoint", s.SecondPoint);
+        v("StationPoints", s.StationPoints);
+    }
 };
 
 // The smoke of many divisions hanging over one battle area: the divisions whose flagships lie

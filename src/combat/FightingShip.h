@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tarnwake::core {
@@ -65,6 +66,13 @@ struct TRescue {
     std::string RescuerName;
     int Picked = 0;
     bool LostWithRescuer = false;
+
+    template <typename Self, typename V> static void Fields(Self& self, V& v) {
+        v("Rescuer", self.Rescuer);
+        v("RescuerName", self.RescuerName);
+        v("Picked", self.Picked);
+        v("LostWithRescuer", self.LostWithRescuer);
+    }
 };
 
 // A ship in play: its design record and everything that changes during a battle.
@@ -278,6 +286,11 @@ public:
     struct TSmokePoint {
         map::TGeoPos At;
         bool Present = false;
+
+        template <typename Self, typename V> static void Fields(Self& self, V& v) {
+            v("At", self.At);
+            v("Present", self.Present);
+        }
     };
     static constexpr int kSmokeTrailPoints = 5;
     std::array<TSmokePoint, kSmokeTrailPoints> FunnelTrail{};
@@ -298,6 +311,11 @@ public:
         static constexpr int kBelowWaterline = 0;
         int Location = kBelowWaterline;
         int Bearing = 0;
+
+        template <typename Self, typename V> static void Fields(Self& self, V& v) {
+            v("Location", self.Location);
+            v("Bearing", self.Bearing);
+        }
     };
     std::vector<THitMark> HitMarks;
     // The minute (of TimeElapsed) she last turned to comb torpedo tracks; -1: never.
@@ -396,6 +414,153 @@ public:
     bool HeavilyFlooded() const;
     // How the other side names her: its identified type and reported class, or "unknown ship".
     std::string IdentifiedName() const;
+
+    // Every field of the ship in play (the design's own come from its file; of the design
+    // record only what a battle changes is listed).
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        using TDesign =
+            std::conditional_t<std::is_const_v<Self>, const designs::Tship, designs::Tship>;
+        v.Outside("Design", static_cast<TDesign&>(s));
+        v("Id", s.Id);
+        v("Name", s.Name);
+        v("Classname", s.Classname);
+        v("Side", s.Side);
+        v("Position", s.position_);
+        v("HeadingMilli", s.headingMilli_);
+        v.Memo("SpherePosition", s.sphere_);
+        v.Memo("SphereOf", s.sphereOf_);
+        v.Memo("SphereValid", s.sphereValid_);
+        v.Memo("OpenWater", s.OpenWater);
+        v.Memo("MinuteSlot", s.MinuteSlot);
+        v("InitialDivision", s.InitialDivision);
+        v("Locked", s.Locked);
+        v("AskedCount", s.AskedCount);
+        v("CrewQuality", s.CrewQuality);
+        v("PlayerCommanded", s.PlayerCommanded);
+        v("OrderedCourse", s.OrderedCourse);
+        v("CurrentSpeed", s.CurrentSpeed);
+        v("OrderedSpeed", s.OrderedSpeed);
+        v("Turn", s.Turn);
+        v("Evading", s.Evading);
+        v("TimeToRaiseSteam", s.TimeToRaiseSteam);
+        v("RudderStatus", s.RudderStatus);
+        v("CourseAtStartOfMinute", s.CourseAtStartOfMinute);
+        v("TurnDelay", s.TurnDelay);
+        v("OutOfControl", s.OutOfControl);
+        v("CommandConfusion", s.CommandConfusion);
+        v("ReattachDelay", s.ReattachDelay);
+        v("OwnCourse", s.OwnCourse);
+        v("SmokeMinutes", s.SmokeMinutes);
+        v("Flinch", s.Flinch);
+        v("ShotsFired", s.ShotsFired);
+        v("HitsThisMinute", s.HitsThisMinute);
+        v("HeavyHitsThisMinute", s.HeavyHitsThisMinute);
+        v("LastRunYards", s.LastRunYards);
+        v("Wake", s.Wake);
+        v("WakeCount", s.WakeCount);
+        v("MaxFloatPoints", s.MaxFloatPoints);
+        v("CurrentFloatPoints", s.CurrentFloatPoints);
+        v("MaxSuperstructurePoints", s.MaxSuperstructurePoints);
+        v("CurrentSuperstructurePoints", s.CurrentSuperstructurePoints);
+        v("EngineEfficiency", s.EngineEfficiency);
+        v("EngineDisabled", s.EngineDisabled);
+        v("ElectricDisabled", s.ElectricDisabled);
+        v("Flooding", s.Flooding);
+        v("FloodingReminder", s.FloodingReminder);
+        v("PF", s.PF);
+        v("Bulkhead", s.Bulkhead);
+        v("FireLevel", s.FireLevel);
+        v("FT", s.FT);
+        v("Sinking", s.Sinking);
+        v("Sunk", s.Sunk);
+        v("Abandoned", s.Abandoned);
+        v("SinkingAnnounced", s.SinkingAnnounced);
+        v("WarnedFlotation", s.WarnedFlotation);
+        v("LightHits", s.LightHits);
+        v("MediumHits", s.MediumHits);
+        v("HeavyHits", s.HeavyHits);
+        v("TorpedoHits", s.TorpedoHits);
+        v("DamageReport", s.DamageReport);
+        v("HullFlagA", s.HullFlagA);
+        v("HullFlagB", s.HullFlagB);
+        v("Turrets", s.Turrets);
+        v("TorpedoMounts", s.TorpedoMounts);
+        v("Mines", s.Mines);
+        v("InitialSecondariesPort", s.InitialSecondariesPort);
+        v("InitialSecondariesStarboard", s.InitialSecondariesStarboard);
+        v("CurrentSecondariesPort", s.CurrentSecondariesPort);
+        v("CurrentSecondariesStarboard", s.CurrentSecondariesStarboard);
+        v("InitialTertiariesPort", s.InitialTertiariesPort);
+        v("InitialTertiariesStarboard", s.InitialTertiariesStarboard);
+        v("CurrentTertiariesPort", s.CurrentTertiariesPort);
+        v("CurrentTertiariesStarboard", s.CurrentTertiariesStarboard);
+        v("HitsScored", s.HitsScored);
+        v("RoundsFired", s.RoundsFired);
+        v("Ammo", s.Ammo);
+        v("Warned80", s.Warned80);
+        v("Warned50", s.Warned50);
+        v("WarnedOut", s.WarnedOut);
+        v("AmmoLevel", s.AmmoLevel);
+        v("SmokeFloats", s.SmokeFloats);
+        v("MinefieldBeingLaid", s.MinefieldBeingLaid);
+        v("FiredTorpedoesThisMinute", s.FiredTorpedoesThisMinute);
+        v("TorpedoData", s.TorpedoData);
+        v("CurrentTarget", s.CurrentTarget);
+        v("SecondaryPortTarget", s.SecondaryPortTarget);
+        v("SecondaryStarboardTarget", s.SecondaryStarboardTarget);
+        v("TertiaryPortTarget", s.TertiaryPortTarget);
+        v("TertiaryStarboardTarget", s.TertiaryStarboardTarget);
+        v("ShipsFiringAtMe", s.ShipsFiringAtMe);
+        v("BiggestCalibreTargetingMe", s.BiggestCalibreTargetingMe);
+        v("BiggestCalibreAtMe", s.BiggestCalibreAtMe);
+        v("CalibreAtMeLastTurn", s.CalibreAtMeLastTurn);
+        v("RoundsFiredAtMeThisMinute", s.RoundsFiredAtMeThisMinute);
+        v("RoundsFiredAtMeLastTurn", s.RoundsFiredAtMeLastTurn);
+        v("HitsReceived", s.HitsReceived);
+        v("HitByMainGunsThisMinute", s.HitByMainGunsThisMinute);
+        v("MainTargetSetByPlayer", s.MainTargetSetByPlayer);
+        v("Engaged", s.Engaged);
+        v("ShipsAimingLightGuns", s.ShipsAimingLightGuns);
+        v("ShipsAimingMediumGuns", s.ShipsAimingMediumGuns);
+        v("ShipsAimingHeavyGuns", s.ShipsAimingHeavyGuns);
+        v("RangingMinutes", s.RangingMinutes);
+        v("Straddling", s.Straddling);
+        v("LastGunTarget", s.LastGunTarget);
+        v("HoldFireUncertain", s.HoldFireUncertain);
+        v("FiredThisMinute", s.FiredThisMinute);
+        v("FiredLastMinute", s.FiredLastMinute);
+        v("Collided", s.Collided);
+        v("BowDamage", s.BowDamage);
+        v("Sighted", s.Sighted);
+        v("NearFriends", s.NearFriends);
+        v("SightingLevel", s.SightingLevel);
+        v("PreviousSightingLevel", s.PreviousSightingLevel);
+        v("LightState", s.LightState);
+        v("SeenByPlayerThisMinute", s.SeenByPlayerThisMinute);
+        v("SeenThisMinute", s.SeenThisMinute);
+        v("SeenByFriend", s.SeenByFriend);
+        v("WithinTypeRange", s.WithinTypeRange);
+        v("WithinClassRange", s.WithinClassRange);
+        v("NewlySighted", s.NewlySighted);
+        v("Lit", s.Lit);
+        v("CapitalShipInSight", s.CapitalShipInSight);
+        v("IdentifiedType", s.IdentifiedType);
+        v("ReportedClass", s.ReportedClass);
+        v("LastKnownPosition", s.LastKnownPosition);
+        v("FunnelTrail", s.FunnelTrail);
+        v("ScreenTrail", s.ScreenTrail);
+        v("CurrentEndurance", s.CurrentEndurance);
+        v("MaxEndurance", s.MaxEndurance);
+        v("WarnedForFuelPercentage50", s.WarnedForFuelPercentage50);
+        v("WarnedForFuelPercentage20", s.WarnedForFuelPercentage20);
+        v("Hits", s.Hits);
+        v("HitMarks", s.HitMarks);
+        v("AvoidedTorpedoesMinute", s.AvoidedTorpedoesMinute);
+        v("TimeOfLoss", s.TimeOfLoss);
+        v("BeingRescued", s.BeingRescued);
+        v("RescueAsked", s.RescueAsked);
+        v("Rescues", s.Rescues);
+    }
 
 private:
     // Half a degree and more rounds up (half to even, as the rules round), and 359.5 and

@@ -52,8 +52,6 @@ public:
     int StartDate = 0;
     bool AIControl = false;
     TForce* MainForce = nullptr;
-    std::string MainForceName =
-        core::kNoReference; // as the scenario names it; resolved after loading
     int Morale = 0;
     // Lying in harbour: its ships raise steam only once the side is alerted.
     bool InPort = false;
@@ -92,6 +90,47 @@ public:
     TDivision* FlagDivision();
     TFightingShip* ForceFlagship();
     TFightingShip* CachedFlagship() const { return flagship_; }
+
+    // Every field of the force.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Id", s.Id);
+        v("Name", s.Name);
+        v("Side", s.Side);
+        v("Divisions", s.Divisions);
+        v("ComputerCommanded", s.ComputerCommanded);
+        v("PlayerSteered", s.PlayerSteered);
+        v("Mission", s.Mission);
+        v("Kind", s.Kind);
+        v("HomeDistance", s.HomeDistance);
+        v("TimeToRaiseSteam", s.TimeToRaiseSteam);
+        v("RandomTimeToRaiseSteam", s.RandomTimeToRaiseSteam);
+        v("AltTimeToRaiseSteam", s.AltTimeToRaiseSteam);
+        v("AltRandomTimeToRaiseSteam", s.AltRandomTimeToRaiseSteam);
+        v("AlternateWPIndex", s.AlternateWPIndex);
+        v("ActivateAlternateOnSighting", s.ActivateAlternateOnSighting);
+        v("ActivateOnSighting", s.ActivateOnSighting);
+        v("HVU", s.HVU);
+        v("ReactionAllowed", s.ReactionAllowed);
+        v("StartDate", s.StartDate);
+        v("AIControl", s.AIControl);
+        v("MainForce", s.MainForce);
+        v("Morale", s.Morale);
+        v("InPort", s.InPort);
+        v("WithdrawalLevel", s.WithdrawalLevel);
+        v("Rallied", s.Rallied);
+        v("FlotillaAttack", s.FlotillaAttack);
+        v("HasChangedLead", s.HasChangedLead);
+        v("TimeToTurnAway", s.TimeToTurnAway);
+        v("FlotillaAttackCount", s.FlotillaAttackCount);
+        v("StationCounter", s.StationCounter);
+        v("KnownEnemies", s.KnownEnemies);
+        v("Objective", s.Objective);
+        v("Home", s.Home);
+        v("AlternatePoint", s.AlternatePoint);
+        v("StartPoint", s.StartPoint);
+        v("Waypoints", s.Waypoints);
+        v("Flagship", s.flagship_);
+    }
 
 private:
     TFightingShip* flagship_ = nullptr;

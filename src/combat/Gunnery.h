@@ -80,6 +80,11 @@ struct TGunneryConditions {
 struct TSplash {
     int Bearing = 0;
     int Distance = 0;
+
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Bearing", s.Bearing);
+        v("Distance", s.Distance);
+    }
 };
 inline constexpr int kSplashesPerSalvo = 6;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,10 @@ public:
 
     void Seed(std::uint64_t seed);
     std::uint64_t SeedValue() const { return seed_; }
+    // Where the generator stands: the draws to come follow from it alone, so a game written
+    // with it carries on with the very numbers it would have drawn.
+    using TState = std::array<std::uint64_t, 4>;
+    TState State() const { return {state_[0], state_[1], state_[2], state_[3]}; }
 
     // A seed from the clock, for games started without --seed.
     static std::uint64_t ClockSeed();

@@ -22,6 +22,14 @@ struct TFightingTurret : TTurret {
     int Bearing = 0; // relative bearing it is trained on, degrees
 
     bool Operable() const { return Silenced == 0 && !Destroyed; }
+
+    template <typename Self, typename V> static void Fields(Self& self, V& v) {
+        v("Guns", self.Guns);
+        v("Pos", self.Pos);
+        v("Silenced", self.Silenced);
+        v("Destroyed", self.Destroyed);
+        v("Bearing", self.Bearing);
+    }
 };
 
 // A torpedo mount as the design file gives it: its position letter.
@@ -35,6 +43,15 @@ struct TFightingTorpedoMount : TTorpedomount {
     int Tubes = 0;
     int ReloadTime = 0; // minutes until one reload is complete; 0 = not reloading
     int Reloads = 0;    // reloads still carried
+
+    template <typename Self, typename V> static void Fields(Self& self, V& v) {
+        v("Pos", self.Pos);
+        v("Destroyed", self.Destroyed);
+        v("TorpsLeft", self.TorpsLeft);
+        v("Tubes", self.Tubes);
+        v("ReloadTime", self.ReloadTime);
+        v("Reloads", self.Reloads);
+    }
 };
 
 // ---- Turret positions --------------------------------------------------------------------

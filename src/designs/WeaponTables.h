@@ -55,6 +55,16 @@ struct TTorpedoType {
     std::int32_t Column3Value = 0; // carried with the record (our files: warhead in lb)
     // Inches: the size of the warhead's blow in the damage rules.
     std::int32_t Calibre = kDefaultTorpedoCalibre;
+
+    template <typename Self, typename V> static void Fields(Self& self, V& v) {
+        v("Name", self.Name);
+        v("FastSpeed", self.FastSpeed);
+        v("SlowSpeed", self.SlowSpeed);
+        v("FastRange", self.FastRange);
+        v("SlowRange", self.SlowRange);
+        v("Column3Value", self.Column3Value);
+        v("Calibre", self.Calibre);
+    }
 };
 
 // Ten slots; slot 0 is always empty and slots 1..9 come from the file.

@@ -30,6 +30,7 @@ namespace {
 // The cosmetic generator runs on a stream of its own, so that what only shows never takes a
 // number the rules would have drawn.
 constexpr std::uint64_t kCosmeticStream = 0x636F736D65746963ULL;
+constexpr std::uint64_t kSoundStream = 0x736F756E64730000ULL;
 
 template <typename T> void Erase(std::vector<T*>& list, const T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -100,7 +101,7 @@ TBattleState::TJournaledMessages::InputBox(const std::string& caption, const std
 
 TBattleState::TBattleState(core::IMessages& messages, core::ISound& sound,
                            core::TGameFolders folders)
-    : shownMessages_(messages), answers_(messages, *this), sound_(sound),
+    : answers_(messages, *this), sound_(&sound),
       random_(std::make_unique<core::TRandomGenerator>(0)),
       opponent_(std::make_unique<THoldingOpponent>()), folders_(std::move(folders)) {
     Seed(0);
@@ -115,6 +116,7 @@ void TBattleState::Seed(std::uint64_t seed) {
     seed_ = seed;
     random_->Seed(seed);
     cosmetic_.Seed(seed ^ kCosmeticStream);
+    soundChoices_.Seed(seed ^ kSoundStream);
 }
 
 void TBattleState::UseGenerator(std::unique_ptr<core::TRandomGenerator> generator) {

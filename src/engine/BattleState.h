@@ -75,21 +75,36 @@ inline constexpr int kRealismAdmiral = 0;
 inline constexpr int kRealismRearAdmiral = 1;
 inline constexpr int kRealismCaptain = 2;
 
-// The settings of the player's preferences that the game reads.
-struct TPlayPreferences {
-    TLogSettings Log;
+// The player's settings that change battles: they are part of the game, fixed when it starts
+// and kept in its replay, so that the same seed and settings give the same battle.
+struct TRuleSettings {
     int RealismSetting = kRealismRearAdmiral;
-    int AutosaveMinutes = 60; // 0: never
     int InitialAIControl = aiDestroyers;
-    // "Open fire message": ships of this type code or lower have their opening fire, range and
-    // lost-sight messages shown.
-    int OpenFireMsg = 5;
     bool FFRLow = false; // "Reduced flash fire risk"
     // "Land LOS calculation": land between two ships hides them from each other.
     bool LOScalc = true;
     // The main window's "count smoke": funnel and screen smoke across the line of sight hides
     // ships too.
     bool CountFunnelSmoke = false;
+
+    bool operator==(const TRuleSettings&) const = default;
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("RealismSetting", s.RealismSetting);
+        v("InitialAIControl", s.InitialAIControl);
+        v("FFRLow", s.FFRLow);
+        v("LOScalc", s.LOScalc);
+        v("CountFunnelSmoke", s.CountFunnelSmoke);
+    }
+};
+
+// The player's preferences of what he is told and when the clock stops for it, and of the
+// autosave: they change what he sees and hears of a battle, never the battle.
+struct TPlayPreferences {
+    TLogSettings Log;
+    int AutosaveMinutes = 60; // 0: never
+    // "Open fire message": ships of this type code or lower have their opening fire, range and
+    // lost-sight messages shown.
+    int OpenFireMsg = 5;
     // "Flotation damage warning": ships of this type code or lower warn of heavy flooding.
     int FloatWarning = 2;
 };
@@ -124,6 +139,30 @@ struct TEnvironmentState {
     // The side's forces start at their alternate points when the player commands it.
     std::array<bool, 2> PlayerStartpos{};
     std::array<bool, 2> FirstSighting{};
+
+    // Every field of the environment.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Weather", s.Weather);
+        v("WindForce", s.WindForce);
+        v("DayRange", s.DayRange);
+        v("NightRange", s.NightRange);
+        v("DaySightingDistance", s.DaySightingDistance);
+        v("NightSightingDistance", s.NightSightingDistance);
+        v("Variation", s.Variation);
+        v("Bias", s.Bias);
+        v("MorningMist", s.MorningMist);
+        v("MorningMistChecked", s.MorningMistChecked);
+        v("WeatherDamageReported", s.WeatherDamageReported);
+        v("Squalls", s.Squalls);
+        v("WindDirection", s.WindDirection);
+        v("Windspeed", s.Windspeed);
+        v("SeaState", s.SeaState);
+        v("EndDate", s.EndDate);
+        v("EnvironmentFile", s.EnvironmentFile);
+        v("NoOrdersBS", s.NoOrdersBS);
+        v("PlayerStartpos", s.PlayerStartpos);
+        v("FirstSighting", s.FirstSighting);
+    }
 };
 
 // The game world: every thing in the game, who owns it, and the clock.
@@ -154,9 +193,15 @@ public:
     // ---- Services
     // Questions asked here are journaled (and answered from the journal in a replay).
     core::IMessages& Messages() override { return answers_; }
-    core::ISound& Sound() { return sound_; }
+    core::ISound& Sound() { return *sound_; }
     core::TRandomGenerator& Random() override { return *random_; }
     core::TRandomGenerator& Cosmetic() { return cosmetic_; }
+    // Chooses among the sounds of the log: the sound service's own, so that whether and how the
+    // player hears the battle never changes it, nor its cosmetic draws.
+    core::TRandomGenerator& SoundChoices() { return soundChoices_; }
+    // The two generators as they stand, for those who write the battle down.
+    const core::TRandomGenerator& GameGenerator() const { return *random_; }
+    const core::TRandomGenerator& CosmeticGenerator() const { return cosmetic_; }
     const core::TGameFolders& Folders() const { return folders_; }
     void SetView(IGameView* view) { view_ = view; }
     IGameView* View() const { return view_; }
@@ -238,6 +283,7 @@ public:
     // ---- Game-wide values
     std::array<TSide, 2> Sides;
     TMessageLog Log;
+    TRuleSettings Rules;
     TPlayPreferences Preferences;
     TEnvironmentState Environment;
     core::TDateTime Clock = 0.0;
@@ -274,6 +320,18 @@ public:
         bool Straddle = false;
         bool BlewUp = false; // one of its hits blew the target up
         std::vector<combat::TSplash> Splashes;
+
+        template <typename Self, typename V> static void Fields(Self& s, V& v) {
+            v("Firer", s.Firer);
+            v("Target", s.Target);
+            v("Side", s.Side);
+            v("Calibre", s.Calibre);
+            v("Rounds", s.Rounds);
+            v("Hits", s.Hits);
+            v("Straddle", s.Straddle);
+            v("BlewUp", s.BlewUp);
+            v("Splashes", s.Splashes);
+        }
     };
     std::vector<TFireLine> FireLines;
 
@@ -297,6 +355,73 @@ public:
     // The player's standing answers to the survivors question: "Yes to all", "No to all".
     bool RescueYesToAll = false;
     bool RescueNoToAll = false;
+
+    // Everything the battle holds: its own values (the battle line of the state text), its
+    // things and records, each written as lines of their own in this order, and what it uses
+    // but does not hold as part of the battle.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Clock", s.Clock);
+        v("TimeElapsed", s.TimeElapsed);
+        v("Length", s.Length);
+        v("PlayerSide", s.PlayerSide);
+        v("Campaign", s.Campaign);
+        v("Seed", s.seed_);
+        v("Rules", s.Rules);
+        v("SpeedIndex", s.SpeedIndex);
+        v("SubStepsLeft", s.SubStepsLeft);
+        v("TorpedoCheckPeriod", s.TorpedoCheckPeriod);
+        v("PausePending", s.PausePending);
+        v("DecideForAll", s.DecideForAll);
+        v("QuietMinutes", s.QuietMinutes);
+        v("ScenarioFinished", s.ScenarioFinished);
+        v("ObjectiveReached", s.ObjectiveReached);
+        v("ObjectiveFailed", s.ObjectiveFailed);
+        v("EndMessage", s.EndMessage);
+        v("AllHome", s.AllHome);
+        v("RescueYesToAll", s.RescueYesToAll);
+        v("RescueNoToAll", s.RescueNoToAll);
+        v("GunDataWarnings", s.GunDataWarnings);
+        v("NextId", s.nextId_);
+        v.Memo("ComputerReportsVersion", s.ComputerReportsVersion);
+        v.Memo("ComputerReportRankings", s.ComputerReportRankings);
+        v.Memo("SightingPairs", s.SightingPairs);
+
+        v.Part("generator game", s.random_);
+        v.Part("generator cosmetic", s.cosmetic_);
+        v.Part("environment", s.Environment);
+        v.Part("side", s.Sides);
+        v.Part("ship", s.Ships);
+        v.Part("gone", s.SunkShips);
+        v.Part("division", s.Divisions);
+        v.Part("force", s.Forces);
+        v.Part("objective", s.Objectives);
+        v.Part("minefield", s.Minefields);
+        v.Part("search-area", s.SearchAreas);
+        v.Part("submarine", s.Submarines);
+        v.Part("smoke", s.SmokeFloats);
+        v.Part("torpedo", s.Torpedoes);
+        v.Part("player-report", s.PlayerReports);
+        v.Part("computer-report", s.ComputerReports);
+        v.Part("fire-line", s.FireLines);
+        v.Part("journal", s.Journal);
+        v.Part("log", s.Log);
+        v.Part("gunnery-log", s.GunneryLog);
+        v.Part("torpedo-log", s.TorpedoLog);
+
+        v.Outside("Chart", s.Chart);
+        v.Outside("Nations", s.Nations);
+        v.Outside("WeaponTables", s.WeaponTables);
+        v.Outside("Preferences", s.Preferences);
+        v.Outside("Profile", s.Profile);
+        v.Outside("AutosaveHook", s.AutosaveHook);
+        v.Outside("Answers", s.answers_);
+        v.Outside("Sound", s.sound_);
+        // Which sound of the log is played is the sound service's own choice.
+        v.Outside("SoundChoices", s.soundChoices_);
+        v.Outside("Opponent", s.opponent_);
+        v.Outside("Folders", s.folders_);
+        v.Outside("View", s.view_);
+    }
 
     // Saves the game to the autosave file; answers whether it did. Until a saver is
     // installed, autosave does nothing (and says nothing).
@@ -353,11 +478,11 @@ private:
 
     template <typename T> T& Join(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item);
 
-    core::IMessages& shownMessages_;
     TJournaledMessages answers_;
-    core::ISound& sound_;
+    core::ISound* sound_; // never null
     std::unique_ptr<core::TRandomGenerator> random_;
     core::TRandomGenerator cosmetic_;
+    core::TRandomGenerator soundChoices_;
     std::uint64_t seed_ = 0;
     std::unique_ptr<IComputerOpponent> opponent_;
     core::TGameFolders folders_;

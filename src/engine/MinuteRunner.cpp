@@ -47,7 +47,7 @@ bool WeatherDue(TBattleState& world, bool previousDue) {
 }
 
 bool RearAdmiralsMode(TBattleState& world, bool) {
-    return world.Preferences.RealismSetting == kRealismRearAdmiral;
+    return world.Rules.RealismSetting == kRealismRearAdmiral;
 }
 
 bool OneInTen(TBattleState& world, bool) {

@@ -69,7 +69,7 @@ TOrderResult ApplyDivisionOrder(TBattleState& world, const TDivisionOrder& order
         return Refused("No orders can be given before the enemy is sighted!");
     }
     const int year = world.ScenarioYear();
-    const int realism = world.Preferences.RealismSetting;
+    const int realism = world.Rules.RealismSetting;
     const bool aiAfter = order.AIControl.value_or(d->AIControl);
 
     // What the orders window would not let the player change is refused as a whole.
@@ -177,7 +177,7 @@ TOrderResult ApplyDivisionTarget(TBattleState& world, const TDivisionTargetOrder
     if (d == nullptr) {
         return Refused(kNoDivisionSelected);
     }
-    if (world.Preferences.RealismSetting == kRealismAdmiral) {
+    if (world.Rules.RealismSetting == kRealismAdmiral) {
         return Refused("No manual targeting on this setting!");
     }
     if (d->Side != world.PlayerSide) {
@@ -197,7 +197,7 @@ TOrderResult ApplyShipTarget(TBattleState& world, const TShipTargetOrder& order)
     if (ship == nullptr) {
         return Refused("No ship selected");
     }
-    if (world.Preferences.RealismSetting != kRealismCaptain) {
+    if (world.Rules.RealismSetting != kRealismCaptain) {
         return Refused("No manual targeting for ships on this setting!");
     }
     if (ship->Side != world.PlayerSide) {
@@ -250,7 +250,7 @@ TOrderResult ApplyTorpedoLaunch(TBattleState& world, const TTorpedoOrder& order)
     if (ship == nullptr) {
         return Refused("No ship selected");
     }
-    if (world.Preferences.RealismSetting != kRealismCaptain) {
+    if (world.Rules.RealismSetting != kRealismCaptain) {
         return Refused("No manual torpedo fire on this setting!");
     }
     if (world.PlayerSide == core::sideWatching || ship->Side != world.PlayerSide) {
@@ -372,7 +372,7 @@ bool SmokeAndFireOrdersAllowed(const TBattleState& world, const TDivision& divis
     const TFightingShip* flag = division.Flagship();
     const bool lightCraft = flag != nullptr && (flag->ShipType == designs::TShipType::CL ||
                                                 flag->ShipType == designs::TShipType::DD);
-    return lightCraft && world.Preferences.RealismSetting > kRealismAdmiral && !aiControl &&
+    return lightCraft && world.Rules.RealismSetting > kRealismAdmiral && !aiControl &&
            OrdersAllowed(world, division.Side) && world.ScenarioYear() >= kFirstSmokeOrderYear;
 }
 

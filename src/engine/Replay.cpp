@@ -5,8 +5,8 @@
 #include "core/Text.h"
 #include "engine/BattleState.h"
 #include "engine/ClockDriver.h"
-#include "engine/Digest.h"
 #include "engine/Orders.h"
+#include "engine/StateText.h"
 
 #include <charconv>
 #include <sstream>
@@ -43,8 +43,11 @@ std::string ReplayText(const TReplay& replay) {
         << "side: " << replay.Side << '\n'
         << "levels: " << replay.ForceLevels[0] << ' ' << replay.ForceLevels[1] << '\n'
         << "seed: " << replay.Seed << '\n'
-        << "realism: " << replay.RealismSetting << '\n'
-        << "initial-ai: " << replay.InitialAIControl << '\n'
+        << "realism: " << replay.Rules.RealismSetting << '\n'
+        << "initial-ai: " << replay.Rules.InitialAIControl << '\n'
+        << "ffr-low: " << (replay.Rules.FFRLow ? 1 : 0) << '\n'
+        << "los: " << (replay.Rules.LOScalc ? 1 : 0) << '\n'
+        << "funnel-smoke: " << (replay.Rules.CountFunnelSmoke ? 1 : 0) << '\n'
         << "minutes: " << replay.Minutes << '\n';
     if (replay.Digest) {
         out << "digest: " << DigestHex(*replay.Digest) << '\n';
@@ -67,14 +70,22 @@ std::optional<TReplay> ParseReplay(const std::string& text, const std::string& n
         error = name + ":" + std::to_string(line + 1) + ": " + what;
         return std::nullopt;
     };
-    if (file.lines.empty() || core::Trim(file.lines[0]) != kReplayHeader) {
+    const std::string header = file.lines.empty() ? std::string() : core::Trim(file.lines[0]);
+    const bool version1 = header == kReplayHeaderVersion1;
+    if (header != kReplayHeader && !version1) {
         return fail(0, std::string("not a replay of this version (the first line must be \"") +
                            kReplayHeader + "\")");
     }
     TReplay replay;
-    bool seen[8] = {};
-    const char* const kKeys[] = {"scenario", "side",       "levels",  "seed",
-                                 "realism",  "initial-ai", "minutes", "digest"};
+    // The keys every replay has, those only the second version has, and the digest, which a
+    // replay written in the middle of a minute has not.
+    constexpr int kKeyCount = 11;
+    constexpr int kFirstVersion2Key = 7;
+    constexpr int kDigestKey = 10;
+    bool seen[kKeyCount] = {};
+    const char* const kKeys[kKeyCount] = {"scenario", "side",         "levels",  "seed",
+                                          "realism",  "initial-ai",   "minutes", "ffr-low",
+                                          "los",      "funnel-smoke", "digest"};
     std::size_t i = 1;
     for (; i < file.lines.size(); ++i) {
         const std::string line = core::Trim(file.lines[i]);
@@ -91,10 +102,10 @@ std::optional<TReplay> ParseReplay(const std::string& text, const std::string& n
         const std::string key = core::Trim(std::string_view(line).substr(0, colon));
         const std::string value = core::Trim(std::string_view(line).substr(colon + 1));
         int k = 0;
-        while (k < 8 && key != kKeys[k]) {
+        while (k < kKeyCount && key != kKeys[k]) {
             ++k;
         }
-        if (k == 8) {
+        if (k == kKeyCount || (version1 && k >= kFirstVersion2Key && k != kDigestKey)) {
             return fail(i, "unknown key \"" + key + "\"");
         }
         if (seen[k]) {
@@ -136,13 +147,21 @@ std::optional<TReplay> ParseReplay(const std::string& text, const std::string& n
             if (!realism) {
                 return fail(i, "realism must be 0, 1 or 2");
             }
-            replay.RealismSetting = *realism;
+            replay.Rules.RealismSetting = *realism;
         } else if (key == "initial-ai") {
             const auto ai = IntIn(value, 0, 3);
             if (!ai) {
                 return fail(i, "initial-ai must be 0 to 3");
             }
-            replay.InitialAIControl = *ai;
+            replay.Rules.InitialAIControl = *ai;
+        } else if (key == "ffr-low" || key == "los" || key == "funnel-smoke") {
+            const auto flag = IntIn(value, 0, 1);
+            if (!flag) {
+                return fail(i, key + " must be 0 or 1");
+            }
+            (key == "ffr-low" ? replay.Rules.FFRLow
+                              : (key == "los" ? replay.Rules.LOScalc
+                                              : replay.Rules.CountFunnelSmoke)) = *flag == 1;
         } else if (key == "minutes") {
             const auto minutes = IntIn(value, 0, 10'000'000);
             if (!minutes) {
@@ -159,8 +178,8 @@ std::optional<TReplay> ParseReplay(const std::string& text, const std::string& n
             replay.Digest = digest;
         }
     }
-    for (int k = 0; k < 7; ++k) {
-        if (!seen[k]) {
+    for (int k = 0; k < kDigestKey; ++k) {
+        if (!seen[k] && !(version1 && k >= kFirstVersion2Key)) {
             return fail(std::min(i, file.lines.size() - 1),
                         std::string("\"") + kKeys[k] + "\" is missing");
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BattleState.h"
 #include "engine/OrderJournal.h"
 
 #include <array>
@@ -23,8 +24,7 @@ struct TReplay {
     int Side = 0; // 2: the player watched the computer command both sides
     std::array<int, 2> ForceLevels{1, 1};
     std::uint64_t Seed = 0;
-    int RealismSetting = 1;
-    int InitialAIControl = 2;
+    TRuleSettings Rules;
     // The completed minutes the recorded game had run, and its state digest then (when the
     // replay was written between two minutes).
     int Minutes = 0;
@@ -32,8 +32,11 @@ struct TReplay {
     std::vector<TJournalEntry> Journal;
 };
 
-// The first line of every replay file; the number is the format's version.
-inline constexpr const char* kReplayHeader = "Tarnwake replay 1";
+// The first line of every replay file; the number is the format's version. Version 1 kept only
+// the realism and the initial computer control of the rule settings: the others are read at
+// their defaults from it.
+inline constexpr const char* kReplayHeader = "Tarnwake replay 2";
+inline constexpr const char* kReplayHeaderVersion1 = "Tarnwake replay 1";
 // Replay files the game writes end so.
 inline constexpr const char* kReplayExtension = ".twr";
 

@@ -4,7 +4,7 @@
 #include "core/Sides.h"
 #include "core/Text.h"
 #include "engine/BattleState.h"
-#include "engine/Digest.h"
+#include "engine/StateText.h"
 #include "engine/entities/Objective.h"
 #include "engine/phases/Sighting.h"
 #include "results/ShipValue.h"

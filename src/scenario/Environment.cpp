@@ -14,12 +14,15 @@
 #include "map/GlobeLayer.h"
 #include "map/Location.h"
 #include "map/PositionText.h"
+#include "scenario/ScenarioLoader.h"
 #include "scenario/SectionReader.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace tarnwake::scenario {
 
@@ -244,6 +247,8 @@ int FirstSetOf(const TSectionReader& reader, const std::string& section) {
 void ReadForces(TBattleState& world, const TSectionReader& reader, const std::array<int, 2>& sets) {
     core::IMessages& messages = world.Messages();
     world.Chart.FindOrCreateLayer("ShipLayer");
+    // A force may name as its main force one that comes later in the file.
+    std::vector<std::pair<combat::TForce*, std::string>> mainForces;
     for (int n = 0; n <= kMaxForceIndex; ++n) {
         const std::string section = "Force" + Number(n);
         const std::string name = reader.ReadString(section, "Name", core::kNoName);
@@ -299,13 +304,16 @@ void ReadForces(TBattleState& world, const TSectionReader& reader, const std::ar
             }
         }
         f.AIControl = reader.ReadBool(section, "AIControl", false);
-        f.MainForceName = reader.ReadString(section, "MainForce", core::kNoReference);
+        mainForces.emplace_back(&f, reader.ReadString(section, "MainForce", core::kNoReference));
         const bool computer = core::IsOpponent(side)
                                   ? world.Sides[static_cast<std::size_t>(side)].ComputerCommanded
                                   : true;
         f.ComputerCommanded = computer;
         f.PlayerSteered = !computer;
         world.AddForce(std::move(force));
+    }
+    for (const auto& [force, name] : mainForces) {
+        force->MainForce = name == core::kNoReference ? nullptr : FindForceWithName(world, name);
     }
 }
 

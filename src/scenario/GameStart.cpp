@@ -9,8 +9,8 @@
 #include "core/Random.h"
 #include "core/Sound.h"
 #include "engine/BattleState.h"
-#include "engine/Digest.h"
 #include "engine/Replay.h"
+#include "engine/StateText.h"
 #include "engine/phases/Sighting.h"
 #include "engine/phases/Weather.h"
 #include "map/Geometry.h"
@@ -244,7 +244,7 @@ void DecideDivisionAIControl(TBattleState& world, TDivision& division) {
     }
     const bool led = division.LeadDiv != nullptr;
     const TShipType t = flag->ShipType;
-    switch (world.Preferences.InitialAIControl) {
+    switch (world.Rules.InitialAIControl) {
     case engine::aiAllSubordinates:
         division.AIControl = led;
         break;
@@ -382,8 +382,7 @@ bool StartGame(TBattleState& world, const std::filesystem::path& scenarioFile,
     setup.ScenarioFile = scenarioFile;
     setup.Sides = sides;
     setup.Seed = world.SeedValue();
-    setup.RealismSetting = world.Preferences.RealismSetting;
-    setup.InitialAIControl = world.Preferences.InitialAIControl;
+    setup.Rules = world.Rules;
     return StartGame(world, setup, progress);
 }
 
@@ -401,8 +400,7 @@ std::optional<TGameSetup> SetupOfReplay(const core::TGameFolders& folders,
                                      replay.Side != core::sideSecond};
     setup.Sides.ForceLevel = replay.ForceLevels;
     setup.Seed = replay.Seed;
-    setup.RealismSetting = replay.RealismSetting;
-    setup.InitialAIControl = replay.InitialAIControl;
+    setup.Rules = replay.Rules;
     return setup;
 }
 
@@ -412,8 +410,7 @@ engine::TReplay ReplayOfGame(const TBattleState& world, const TGameSetup& setup)
     replay.Side = world.PlayerSide;
     replay.ForceLevels = setup.Sides.ForceLevel;
     replay.Seed = setup.Seed;
-    replay.RealismSetting = setup.RealismSetting;
-    replay.InitialAIControl = setup.InitialAIControl;
+    replay.Rules = setup.Rules;
     replay.Minutes = world.TimeElapsed;
     if (world.SubStepsLeft == 0) {
         replay.Digest = engine::StateDigest(world);
@@ -433,8 +430,7 @@ bool StartGameWith(TBattleState& world, const TGameSetup& setup, ILoadProgress* 
     world.Clear();
     world.Seed(setup.Seed);
     world.InstallOpponent(std::make_unique<ai::TComputerOpponent>(setup.AITrace));
-    world.Preferences.RealismSetting = setup.RealismSetting;
-    world.Preferences.InitialAIControl = setup.InitialAIControl;
+    world.Rules = setup.Rules;
     if (data != nullptr) {
         world.WeaponTables = data->WeaponTables;
     } else {

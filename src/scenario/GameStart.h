@@ -3,6 +3,7 @@
 #include "ai/DecisionContext.h"
 #include "designs/NationsTable.h"
 #include "designs/WeaponTables.h"
+#include "engine/BattleState.h"
 #include "engine/entities/Side.h"
 #include "scenario/ScenarioLoader.h"
 #include "scenario/SectionReader.h"
@@ -50,9 +51,8 @@ struct TGameSetup {
     std::filesystem::path ScenarioFile;
     TSideChoices Sides;
     std::uint64_t Seed = 0;
-    // The preferences that change the rules.
-    int RealismSetting = 1;
-    int InitialAIControl = 2;
+    // The player's settings that change the rules.
+    engine::TRuleSettings Rules;
     // The scenario's files already read (LoadScenarioData): the game reads none of them again.
     const TScenarioData* Data = nullptr;
     // Where the computer opponent's reasons go; none: nowhere. It changes nothing in play, so

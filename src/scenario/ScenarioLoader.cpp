@@ -234,11 +234,6 @@ public:
             }
             ReadDivisions();
             ResolveLeads(world_);
-            for (const auto& f : world_.Forces) {
-                f->MainForce = f->MainForceName == core::kNoReference
-                                   ? nullptr
-                                   : FindForceWithName(world_, f->MainForceName);
-            }
             SelectDivisions(world_);
             ResolveLeads(world_);
             DependentDivisionPass(world_);

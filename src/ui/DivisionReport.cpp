@@ -274,7 +274,7 @@ void TdlgDivisionReport::Open(TDivision* division, int courseValue, TFightingShi
         hide();
         return;
     }
-    const int realism = world_.Preferences.RealismSetting;
+    const int realism = world_.Rules.RealismSetting;
     shipDetails_->setEnabled(false);
     setShipTarget_->setEnabled(false);
     fireTorpedoes_->setEnabled(false);
@@ -565,8 +565,8 @@ void TdlgDivisionReport::UpdateEnabledStates() {
         const bool lightCraft =
             flag != nullptr && (flag->ShipType == TShipType::CL || flag->ShipType == TShipType::DD);
         const bool fireOrders = lightCraft &&
-                                world_.Preferences.RealismSetting > engine::kRealismAdmiral &&
-                                steering && engine::OrdersAllowed(world_, Division()->Side) &&
+                                world_.Rules.RealismSetting > engine::kRealismAdmiral && steering &&
+                                engine::OrdersAllowed(world_, Division()->Side) &&
                                 world_.ScenarioYear() >= kFirstSmokeOrderYear;
         for (QWidget* w : std::initializer_list<QWidget*>{makeSmoke_, holdFire_, holdFire10_,
                                                           holdTorpedoFire_}) {
@@ -579,7 +579,7 @@ void TdlgDivisionReport::UpdateEnabledStates() {
 
 void TdlgDivisionReport::UpdateShipButtons() {
     const bool any = SelectedShip() != nullptr;
-    const bool captain = world_.Preferences.RealismSetting == engine::kRealismCaptain;
+    const bool captain = world_.Rules.RealismSetting == engine::kRealismCaptain;
     shipDetails_->setEnabled(any);
     setShipTarget_->setEnabled(any && captain);
     fireTorpedoes_->setEnabled(any && captain);

@@ -326,7 +326,7 @@ void TOrderOfBattle::TreeCommand(const QString& entry) {
     } else if (entry == "Detach") {
         DetachShip(ship);
     } else if (entry == "Set target...") {
-        if (world->Preferences.RealismSetting != engine::kRealismCaptain) {
+        if (world->Rules.RealismSetting != engine::kRealismCaptain) {
             if (ship != nullptr) {
                 messages.Inform("No manual targeting for ships on this setting!");
             } else if (division != nullptr) {

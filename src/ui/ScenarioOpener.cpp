@@ -119,8 +119,7 @@ bool TScenarioOpener::OpenScenario(const std::filesystem::path& file, int player
     // The new game is made in a world of its own: the game in progress stays until the new
     // one has started.
     auto world = std::make_unique<engine::TBattleState>(gameMessages_, sound_, *folders_);
-    setup.RealismSetting = world->Preferences.RealismSetting;
-    setup.InitialAIControl = world->Preferences.InitialAIControl;
+    setup.Rules = world->Rules;
     // Whatever the loading says of the file is shown in one message once it is done.
     gameMessages_.Begin();
     bool started = false;

@@ -102,7 +102,7 @@ void TdlgTorpedoTarget::FillTargets() {
                 continue;
             }
             const int range =
-                ship->GetRoundedRangeToShip(enemy, false, world_.Cosmetic(), world_.Messages());
+                ship->GetRoundedRangeToShip(enemy, false, estimates_, world_.Messages());
             auto* item = new QListWidgetItem(
                 Q(enemy->IdentifiedName() + " " + std::to_string(range) + " yds"), targets_);
             item->setData(kShipIdRole, enemy->Id.Value);
@@ -131,8 +131,11 @@ void TdlgTorpedoTarget::FillMounts() {
     if (ship == nullptr || target == nullptr) {
         return;
     }
-    lines_ = combat::TorpedoMountLines(*ship, *target, world_.Ships, world_.Cosmetic(),
-                                       world_.Messages());
+    // The same estimate for the same ship and target within a minute.
+    estimates_.Seed(world_.SeedValue() ^ (static_cast<std::uint64_t>(world_.TimeElapsed) << 32) ^
+                    static_cast<std::uint64_t>(ship->Id.Value) ^
+                    (static_cast<std::uint64_t>(target->Id.Value) << 16));
+    lines_ = combat::TorpedoMountLines(*ship, *target, world_.Ships, estimates_, world_.Messages());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         auto* item = new QListWidgetItem(Q(lines_[i].Text), mounts_);
         item->setData(kLineRole, static_cast<int>(i));

@@ -4,6 +4,7 @@
 // compiled.
 #include "combat/FightingShip.h"
 #include "combat/TorpedoMounts.h"
+#include "core/Random.h"
 
 #include <QDialog>
 #include <vector>
@@ -71,6 +72,9 @@ private:
     QPushButton* close_ = nullptr;
     QTimer* refresh_ = nullptr;
     std::vector<combat::TTorpedoMountLine> lines_;
+    // The officer's estimates of the target's speed: the window's own chance, so that looking
+    // at a solution never changes the battle.
+    core::TRandomGenerator estimates_;
 };
 
 } // namespace tarnwake::ui

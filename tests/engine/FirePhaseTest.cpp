@@ -307,13 +307,13 @@ TEST_F(FirePhaseTest, AShipIsEngagedFromFiringHerMainGunsUntilTheNextTargetSelec
 TEST_F(FirePhaseTest, ManualShipTargetsOnlyInCaptainsMode) {
     TDivision& own = Line("BS", 0, 1, origin);
     TDivision& enemy = Line("BC", 1, 1, At(90, 9000), TShipType::BC);
-    world.Preferences.RealismSetting = engine::kRealismRearAdmiral;
+    world.Rules.RealismSetting = engine::kRealismRearAdmiral;
     const engine::TShipTargetOrder order{own.Flagship()->Id, enemy.Flagship()->Id};
     const engine::TOrderResult refused = engine::IssueOrder(world, order);
     EXPECT_FALSE(refused.Applied());
     EXPECT_EQ(refused.Refusal, "No manual targeting for ships on this setting!");
     EXPECT_EQ(own.Flagship()->CurrentTarget, nullptr);
-    world.Preferences.RealismSetting = engine::kRealismCaptain;
+    world.Rules.RealismSetting = engine::kRealismCaptain;
     EXPECT_TRUE(engine::IssueOrder(world, order).Applied());
     EXPECT_TRUE(own.Flagship()->MainTargetSetByPlayer);
 }

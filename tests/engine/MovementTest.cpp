@@ -3,8 +3,8 @@
 
 #include "WorldFixture.h"
 #include "combat/Stations.h"
-#include "engine/Digest.h"
 #include "engine/Orders.h"
+#include "engine/StateText.h"
 #include "engine/entities/SmokeFloat.h"
 #include "engine/phases/Smoke.h"
 #include "map/Globe.h"

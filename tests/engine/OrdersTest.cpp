@@ -140,24 +140,24 @@ TEST_F(OrdersFixture, ComputerControlTakesTheLeadAndThePatrolPoint) {
     EXPECT_EQ(destroyers.Flagship()->Position(), destroyers.Objective);
     // In Admiral's mode the force flagship's division stays the player's own.
     force.FlagDivision();
-    world.Preferences.RealismSetting = engine::kRealismAdmiral;
+    world.Rules.RealismSetting = engine::kRealismAdmiral;
     TDivisionOrder flag = For(*force.FlagDivision());
     flag.AIControl = true;
     EXPECT_FALSE(IssueOrder(world, flag));
 }
 
 TEST_F(OrdersFixture, TargetsAndTheEndOfTheGame) {
-    world.Preferences.RealismSetting = engine::kRealismAdmiral;
+    world.Rules.RealismSetting = engine::kRealismAdmiral;
     EXPECT_EQ("No manual targeting on this setting!",
               IssueOrder(world, engine::TDivisionTargetOrder{cruisers.Id, enemy.Id}).Refusal);
-    world.Preferences.RealismSetting = engine::kRealismRearAdmiral;
+    world.Rules.RealismSetting = engine::kRealismRearAdmiral;
     EXPECT_TRUE(IssueOrder(world, engine::TDivisionTargetOrder{cruisers.Id, enemy.Id}));
     EXPECT_EQ(&enemy, cruisers.TargetDivision);
     EXPECT_TRUE(cruisers.TargetSetByPlayer);
     EXPECT_FALSE(IssueOrder(world, engine::TDivisionTargetOrder{cruisers.Id, battleships.Id}));
     const engine::TShipTargetOrder aim{cruisers.Flagship()->Id, enemy.Flagship()->Id};
     EXPECT_EQ("No manual targeting for ships on this setting!", IssueOrder(world, aim).Refusal);
-    world.Preferences.RealismSetting = engine::kRealismCaptain;
+    world.Rules.RealismSetting = engine::kRealismCaptain;
     EXPECT_TRUE(IssueOrder(world, aim));
     EXPECT_EQ(enemy.Flagship(), cruisers.Flagship()->CurrentTarget);
 

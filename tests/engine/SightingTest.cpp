@@ -82,7 +82,7 @@ TEST_F(SightingTest, AShipBehindAnIslandIsUnseen) {
     EXPECT_EQ(combat::kUnseen, lion.SightingLevel);
     EXPECT_FALSE(Logged("sights an unknown ship"));
 
-    world.Preferences.LOScalc = false;
+    world.Rules.LOScalc = false;
     engine::Checksightings(world);
     EXPECT_TRUE(Sees(lion, seydlitz));
     EXPECT_EQ(combat::kSighted, seydlitz.SightingLevel);

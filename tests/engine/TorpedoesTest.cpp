@@ -38,7 +38,7 @@ class Torpedoes : public tarnwake::testing::WorldFixture {
 protected:
     Torpedoes() {
         world.PlayerSide = core::sideFirst;
-        world.Preferences.RealismSetting = engine::kRealismCaptain;
+        world.Rules.RealismSetting = engine::kRealismCaptain;
         destroyer = AddDivision("Laforey", 0, 0, 20, 1, origin, TShipType::DD, 1000).Flagship();
         // Starboard swivel mount of two tubes, and a bow tube below the waterline.
         destroyer->TorpedoMounts = {Mount('I', 2), Mount('A', 1, 2)};
@@ -202,7 +202,7 @@ TEST_F(Torpedoes, ThePlayersLaunchIsAnOrderSubmergedTubesRefusedAbove25Knots) {
     order.Mount = 1;
     order.Course = 10;
     EXPECT_FALSE(engine::IssueOrder(world, order)); // the bow tube is empty
-    world.Preferences.RealismSetting = engine::kRealismRearAdmiral;
+    world.Rules.RealismSetting = engine::kRealismRearAdmiral;
     order.Mount = 0;
     order.Course = 90;
     EXPECT_FALSE(engine::IssueOrder(world, order));

@@ -91,7 +91,7 @@ TEST_P(AIControl, ThePreferenceDecidesForThePlayersSubordinates) {
     world->Sides[0].ComputerCommanded = false;
     world->Sides[1].ComputerCommanded = true;
     world->PlayerSide = core::sideFirst;
-    world->Preferences.InitialAIControl = GetParam().first;
+    world->Rules.InitialAIControl = GetParam().first;
     Load(Header() + Division(0, "Battle fleet", 0, "Force=0", Ship(0, "Iron Duke", "Iron Duke")) +
          Division(1, "Battleships", 0, "Force=0\nRole=1\nLeadDiv=Battle fleet\nAIControl=1",
                   Ship(0, "Benbow", "Iron Duke")) +

@@ -261,7 +261,7 @@ private slots:
         };
         for (const auto& c : cases) {
             TGame game;
-            game.world.Preferences.RealismSetting = c.realism;
+            game.world.Rules.RealismSetting = c.realism;
             TDivision* d = c.which == flagshipDivision ? game.battleCruisers : game.lightCruisers;
             d->AIControl = c.which == otherUnderAI;
             d->LockedAI = c.which == locked;
@@ -306,7 +306,7 @@ private slots:
         };
         for (const auto& c : cases) {
             TGame game(c.year);
-            game.world.Preferences.RealismSetting = c.realism;
+            game.world.Rules.RealismSetting = c.realism;
             game.world.Environment.NoOrdersBS = c.noOrdersBeforeSighting;
             TDivision* d = c.which == bc   ? game.battleCruisers
                            : c.which == cl ? game.lightCruisers
@@ -490,7 +490,7 @@ private slots:
         first.TorpedoMounts[1].TorpsLeft = 1;
         d.Ships[1]->Sinking = 2;
         d.Ships[2]->Sunk = true;
-        game.world.Preferences.RealismSetting = 2;
+        game.world.Rules.RealismSetting = 2;
         game.dialog.Open(&d, TdlgDivisionReport::kOwnCourse, d.Ships[1]);
 
         QTreeWidget* list = game.Widget<QTreeWidget>("ships");
@@ -535,7 +535,7 @@ private slots:
         QVERIFY(!game.dialog.isVisible());
 
         // Below Captain's mode ships take their targets from their division.
-        game.world.Preferences.RealismSetting = 1;
+        game.world.Rules.RealismSetting = 1;
         game.dialog.Open(&d);
         QVERIFY(!game.Button("shipDetails")->isEnabled());
         list->topLevelItem(0)->setSelected(true);

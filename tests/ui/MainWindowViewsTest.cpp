@@ -170,7 +170,7 @@ private slots:
             {0, false, "No manual targeting on this setting!"},
         };
         for (const TCase& c : cases) {
-            game.world.Preferences.RealismSetting = c.realism;
+            game.world.Rules.RealismSetting = c.realism;
             if (c.onShip) {
                 game.MakeCurrent(division->Flagship());
             } else {
@@ -243,7 +243,7 @@ private slots:
         TGame game;
         TfrmMain& w = game.window;
         combat::TDivision* division = game.DivisionNamed("4th BS");
-        game.world.Preferences.RealismSetting = 1;
+        game.world.Rules.RealismSetting = 1;
         w.Chart()->SetCentre(division->Flagship()->Position());
         w.Chart()->SetAltitude(20 * 90'000.0);
         const auto anchor = ui::FlagAnchor(game.world, *division, w.Chart()->Projection());

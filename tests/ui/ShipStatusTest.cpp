@@ -10,7 +10,7 @@
 #include "core/Rounding.h"
 #include "core/Sound.h"
 #include "engine/BattleState.h"
-#include "engine/Digest.h"
+#include "engine/StateText.h"
 #include "engine/phases/FirePhase.h"
 #include "map/Geometry.h"
 #include "scenario/GameStart.h"

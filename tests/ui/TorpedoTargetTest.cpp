@@ -7,6 +7,7 @@
 #include "core/Sound.h"
 #include "engine/BattleState.h"
 #include "engine/Orders.h"
+#include "engine/StateText.h"
 #include "engine/entities/Torpedo.h"
 #include "support/TestWorld.h"
 #include "ui/DivisionReport.h"
@@ -40,7 +41,7 @@ struct TGame : tarnwake::testing::TTestWorld {
 
     TGame() {
         world.PlayerSide = core::sideFirst;
-        world.Preferences.RealismSetting = engine::kRealismCaptain;
+        world.Rules.RealismSetting = engine::kRealismCaptain;
         destroyer = AddDivision("Laforey", 0, 0, 20, 1, origin, TShipType::DD, 1000).Flagship();
         destroyer->TorpedoMounts = {Mount('A', 1), Mount('I', 2), Mount('Y', 0)};
         cruiser =
@@ -65,6 +66,7 @@ class TorpedoTargetTest : public QObject {
 private slots:
     void theMountsShowTheirSettingAndCourseAgainstTheChosenTarget() {
         TGame game;
+        const std::string before = engine::StateText(game.world);
         game.dialog.Open(game.destroyer);
         QVERIFY(game.dialog.isVisible());
         QCOMPARE(game.dialog.windowTitle(), QString("Torpedo fire: Laforey"));
@@ -78,18 +80,19 @@ private slots:
         QCOMPARE(mounts->item(0)->text(), QString("Forward (sub) Out of arc "));
         QCOMPARE(mounts->item(2)->text(), QString("Aft (sub) Expended "));
         // The swivel mount fires at the fast setting about 24 degrees ahead of her bearing; the
-        // window's doubt moves the course a degree or two.
+        // window's doubt of her speed (two knots either way) moves the course a few degrees.
         const combat::TTorpedoMountLine& line = game.dialog.Lines()[1];
         QCOMPARE(line.Mount, 1);
         QCOMPARE(line.Setting, combat::TTorpedoSetting::High);
-        QVERIFY2(line.Course >= 64 && line.Course <= 68, std::to_string(line.Course).c_str());
+        QVERIFY2(line.Course >= 63 && line.Course <= 69, std::to_string(line.Course).c_str());
         QCOMPARE(mounts->item(1)->text().toStdString(),
                  "Starboard broadside swivel mount HIGH " + std::to_string(line.Course));
         // Only a line with a course can be chosen.
         QVERIFY(!(mounts->item(0)->flags() & Qt::ItemIsSelectable));
         QVERIFY(mounts->item(1)->flags() & Qt::ItemIsSelectable);
-        // The doubt came from the cosmetic generator: the game's has not moved.
-        QCOMPARE(game.world.Random().Random(1000), core::TRandomGenerator(1).Random(1000));
+        // The doubt came from the window's own chance: the battle, its generators included, is
+        // as it was.
+        QCOMPARE(engine::StateText(game.world), before);
     }
 
     void fireLaunchesTheChosenMountAsAnOrder() {

@@ -3,9 +3,9 @@
 
 #include "GameFixture.h"
 #include "combat/Division.h"
-#include "engine/Digest.h"
 #include "engine/GameSpeed.h"
 #include "engine/Replay.h"
+#include "engine/StateText.h"
 #include "ui/DivisionReport.h"
 #include "ui/GameController.h"
 #include "ui/MainWindow.h"

@@ -68,6 +68,30 @@ public:
     bool Matches(designs::TShipType type) const;
     // "Pending", "Accomplished" or "Failed".
     std::string StatusText() const;
+
+    // Every field of the objective.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Id", s.Id);
+        v("Side", s.Side);
+        v("Number", s.Number);
+        v("PointValue", s.PointValue);
+        v("Goal", s.Goal);
+        v("ShipType", s.ShipType);
+        v("Location", s.Location);
+        v("AltLoc", s.AltLoc);
+        v("EndGame", s.EndGame);
+        v("Mandatory", s.Mandatory);
+        v("VisibleToEnemy", s.VisibleToEnemy);
+        v("Status", s.Status);
+        v("Reported", s.Reported);
+        v("StartYear", s.StartYear);
+        v("EndYear", s.EndYear);
+        v("StartMonth", s.StartMonth);
+        v("EndMonth", s.EndMonth);
+        v("Force", s.Force);
+        v("ForceName", s.ForceName);
+        v("IntelText", s.IntelText);
+    }
 };
 
 } // namespace tarnwake::engine

@@ -72,6 +72,25 @@ public:
     std::string Title() const;
     // "14:20 Southampton - 2 BC Course 135", as the player's list of reports shows it.
     std::string ListText() const;
+
+    // Every field of the report.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Id", s.Id);
+        v("ChartPosition", s.ChartPosition);
+        v("Reporter", s.Reporter);
+        v("ReporterName", s.ReporterName);
+        v("Side", s.Side);
+        v("ReportedPosition", s.ReportedPosition);
+        v("Course", s.Course);
+        v("Bearing", s.Bearing);
+        v("Delivery", s.Delivery);
+        v("MinuteStamp", s.MinuteStamp);
+        v("Clock", s.Clock);
+        v("Composition", s.Composition);
+        v("Checked", s.Checked);
+        v("Arrived", s.Arrived);
+        v.Memo("AgedScore", s.AgedScore);
+    }
 };
 
 // The computer reports of one side that its divisions may choose from this minute, best score

@@ -32,6 +32,23 @@ struct TSide {
     // The most important enemy the side has sighted, and where it was last seen.
     combat::TShipId ImportantEnemy;
     map::TGeoPos ImportantEnemyPosition;
+
+    // Every field of the side.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Name", s.Name);
+        v("FlagFile", s.FlagFile);
+        v("ComputerCommanded", s.ComputerCommanded);
+        v("ForceLevel", s.ForceLevel);
+        v("ScenarioAccuracy", s.ScenarioAccuracy);
+        v("UnspecName", s.UnspecName);
+        v("AlternatePointChance", s.AlternatePointChance);
+        v("Intelligence", s.Intelligence);
+        v("RepairCapacity", s.RepairCapacity);
+        v("Alerted", s.Alerted);
+        v("ThreatSum", s.ThreatSum);
+        v("ImportantEnemy", s.ImportantEnemy);
+        v("ImportantEnemyPosition", s.ImportantEnemyPosition);
+    }
 };
 
 } // namespace tarnwake::engine

@@ -25,6 +25,14 @@ public:
     map::TGeoPos Origin;
     int MinutesLeft = 0;
     std::vector<map::TGeoPos> Puffs;
+
+    // Every field of the smoke float.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Id", s.Id);
+        v("Origin", s.Origin);
+        v("MinutesLeft", s.MinutesLeft);
+        v("Puffs", s.Puffs);
+    }
 };
 
 } // namespace tarnwake::engine

@@ -42,6 +42,26 @@ public:
     bool Close = false;
     std::string Victim; // the ship it hit, when it hit one
 
+    // Every field of the torpedo.
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("Id", s.Id);
+        v("LaunchedAt", s.LaunchedAt);
+        v("Heading", s.Heading);
+        v("Speed", s.Speed);
+        v("TotalRun", s.TotalRun);
+        v("RunSoFar", s.RunSoFar);
+        v("FiredBy", s.FiredBy);
+        v("FiringShipName", s.FiringShipName);
+        v("TargetName", s.TargetName);
+        v("Side", s.Side);
+        v("BySubmarine", s.BySubmarine);
+        v("Type", s.Type);
+        v("LowSetting", s.LowSetting);
+        v("Close", s.Close);
+        v("Victim", s.Victim);
+        v("Position", s.position_);
+    }
+
 private:
     map::TGeoPos position_;
 };

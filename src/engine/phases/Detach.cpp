@@ -86,7 +86,7 @@ TDivision& FormDivision(TBattleState& world, TDivision& division, TFightingShip&
     if (fresh.Force != nullptr) {
         fresh.Force->Divisions.push_back(&fresh);
     }
-    fresh.AIControl = division.AIControl || world.Preferences.RealismSetting == kRealismAdmiral;
+    fresh.AIControl = division.AIControl || world.Rules.RealismSetting == kRealismAdmiral;
     fresh.ReportsBySignal = division.ReportsBySignal;
     fresh.DetachedShip = true;
     fresh.Ships.push_back(&ship);

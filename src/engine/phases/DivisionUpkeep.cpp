@@ -149,7 +149,7 @@ void LoseContactWithFormation(TBattleState& world, TDivision& division) {
     const bool stationKeeping = role == combat::roleCore || role == combat::roleSupport ||
                                 role == combat::roleScout || role == combat::roleScreen;
     if (division.Side != world.PlayerSide || division.LockedAI ||
-        world.Preferences.RealismSetting == kRealismCaptain || flag == nullptr ||
+        world.Rules.RealismSetting == kRealismCaptain || flag == nullptr ||
         division.Force == nullptr || !division.Force->PlayerSteered || !stationKeeping ||
         HasCoreFollower(world, division)) {
         return;

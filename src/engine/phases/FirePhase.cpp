@@ -782,7 +782,7 @@ combat::TGunneryConditions Conditions(TBattleState& world, const TFightingShip& 
     conditions.GameDay = facts.GameDay;
     conditions.Weather = world.Environment.Weather;
     conditions.SeaState = world.Environment.WindForce;
-    conditions.FFRLow = world.Preferences.FFRLow;
+    conditions.FFRLow = world.Rules.FFRLow;
     conditions.Time = facts.Time;
     conditions.Report = world.PlayerMaySee(ship) || world.PlayerMaySee(target);
     conditions.OpenFireMsg = world.Preferences.OpenFireMsg;

@@ -60,7 +60,7 @@ void RememberGunfire(TBattleState& world) {
 void FlushMinuteLog(TBattleState& world) {
     const TFlushResult flushed =
         world.Log.FlushLog({world.Preferences.Log, world.Messages(), world.Sound(),
-                            world.Cosmetic(), world.Folders().SoundsDir(), world.Clock,
+                            world.SoundChoices(), world.Folders().SoundsDir(), world.Clock,
                             [&world](combat::TShipId id) { return world.FindShip(id); }});
     if (flushed.breakRequested) {
         world.PausePending = true;

@@ -748,7 +748,7 @@ void TSightingPass::Detect(TDivision& division, TFightingShip& observer, int slo
 }
 
 bool TSightingPass::LandBetween(const TFightingShip& observer, int slot, int t) {
-    if (!world_.Preferences.LOScalc || observer.IsLandTarget()) {
+    if (!world_.Rules.LOScalc || observer.IsLandTarget()) {
         return false;
     }
     const TFightingShip& target = *world_.Ships[static_cast<std::size_t>(t)];
@@ -773,7 +773,7 @@ void TSightingPass::AfterThePass(TFightingShip& ship) {
             }
         }
     }
-    if (world_.Preferences.CountFunnelSmoke) {
+    if (world_.Rules.CountFunnelSmoke) {
         auto& list = ship.Sighted;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](TFightingShip* other) {
@@ -894,7 +894,7 @@ int SmokeFloatsAcross(const TBattleState& world, const TFightingShip& observer,
 
 int SmokeInterference(TBattleState& world, const TFightingShip& firer,
                       const TFightingShip& target) {
-    if (world.Preferences.CountFunnelSmoke) {
+    if (world.Rules.CountFunnelSmoke) {
         return FunnelSmokeCount(world, firer, target) / kFloatSmokeWeight;
     }
     return SmokeFloatsAcross(world, firer, target);

@@ -157,7 +157,7 @@ void DriftSmokeFloats(TBattleState& world) {
 
 void LeaveSmokeTrails(TBattleState& world) {
     // Only the lookouts that count smoke read the trails.
-    if (!world.Preferences.CountFunnelSmoke) {
+    if (!world.Rules.CountFunnelSmoke) {
         return;
     }
     const double drift =

@@ -54,6 +54,16 @@ struct TLogSettings {
     // A contact report reaching the player stops the clock while this is above 0.
     int BreakOnSighting = 1;
     bool BreakOnSubSighting = true; // "Enemy submarine/aircraft sighted"
+
+    template <typename Self, typename V> static void Fields(Self& s, V& v) {
+        v("SoundOption", s.SoundOption);
+        v("BreakOnHit", s.BreakOnHit);
+        v("BreakOnTorpedoHit", s.BreakOnTorpedoHit);
+        v("BreakOnId", s.BreakOnId);
+        v("BreakOnNewSighting", s.BreakOnNewSighting);
+        v("BreakOnSighting", s.BreakOnSighting);
+        v("BreakOnSubSighting", s.BreakOnSubSighting);
+    }
 };
 
 struct TFlushResult {
@@ -84,7 +94,8 @@ public:
         const TLogSettings& settings;
         core::IMessages& messages;
         core::ISound& sound;
-        // Chooses among sounds: the cosmetic generator, so sound never changes a battle.
+        // Chooses among sounds: a generator of the sound's own, so sound never changes a
+        // battle.
         core::TRandomGenerator& cosmetic;
         std::filesystem::path soundsDir;
         core::TDateTime clock;
