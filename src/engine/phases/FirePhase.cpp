@@ -11,6 +11,7 @@
 #include "designs/ShipTypes.h"
 #include "engine/BattleState.h"
 #include "engine/phases/Sighting.h"
+#include "engine/phases/Smoke.h"
 #include "map/Geometry.h"
 #include "map/GlobeUnits.h"
 
