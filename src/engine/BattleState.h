@@ -157,6 +157,8 @@ public:
     core::ISound& Sound() { return sound_; }
     core::TRandomGenerator& Random() override { return *random_; }
     core::TRandomGenerator& Cosmetic() { return cosmetic_; }
+    // For the queries that roll on a copy of it and leave it where it was.
+    const core::TRandomGenerator& Cosmetic() const { return cosmetic_; }
     const core::TGameFolders& Folders() const { return folders_; }
     void SetView(IGameView* view) { view_ = view; }
     IGameView* View() const { return view_; }

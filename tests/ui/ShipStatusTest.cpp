@@ -11,7 +11,7 @@
 #include "core/Sound.h"
 #include "engine/BattleState.h"
 #include "engine/Digest.h"
-#include "engine/phases/FirePhase.h"
+#include "engine/Estimates.h"
 #include "map/Geometry.h"
 #include "scenario/GameStart.h"
 

@@ -733,21 +733,40 @@ int FireGlowYards(const TFightingShip& ship) {
     return FireBonus(ship.LightState, ship.FireLevel);
 }
 
-int VisibilityRange(TBattleState& world, const TFightingShip& ship, bool weatherJitter) {
-    int light = 0;
-    int range = 0;
+namespace {
+
+// The light at the ship and how far it lets her be seen, before the weather's jitter and her
+// size: as the minute measured them, or measured now for a ship the minute does not hold.
+struct TLightAtShip {
+    int Light = 0;
+    int Range = 0; // yards
+};
+
+TLightAtShip LightAt(const TBattleState& world, const TFightingShip& ship) {
     if (const TSightingPairs::TShipMinute* m = world.SightingPairs.Find(ship)) {
-        light = m->Light;
-        range = m->LightRange;
-    } else {
-        light = combat::LightCondition(ship.Position(), world.Clock);
-        range = combat::LightVisibility(
-            light, {world.Environment.DayRange, world.Environment.NightRange}, ship.CurrentSpeed);
+        return {m->Light, m->LightRange};
     }
-    if (weatherJitter) {
-        range += combat::VisibilityJitter(world.Environment.Weather, world.Random());
+    const int light = combat::LightCondition(ship.Position(), world.Clock);
+    return {light, combat::LightVisibility(
+                       light, {world.Environment.DayRange, world.Environment.NightRange},
+                       ship.CurrentSpeed)};
+}
+
+} // namespace
+
+int VisibilityRange(TBattleState& world, const TFightingShip& ship, bool weatherJitter) {
+    if (!weatherJitter) {
+        return SteadyVisibilityRange(world, ship);
     }
-    return combat::ScaledVisibility(range, ship.ShipType, light, ship.FiredLastMinute);
+    const TLightAtShip at = LightAt(world, ship);
+    const int range =
+        at.Range + combat::VisibilityJitter(world.Environment.Weather, world.Random());
+    return combat::ScaledVisibility(range, ship.ShipType, at.Light, ship.FiredLastMinute);
+}
+
+int SteadyVisibilityRange(const TBattleState& world, const TFightingShip& ship) {
+    const TLightAtShip at = LightAt(world, ship);
+    return combat::ScaledVisibility(at.Range, ship.ShipType, at.Light, ship.FiredLastMinute);
 }
 
 void OfferImportantEnemy(TBattleState& world, int side, const TFightingShip& enemy) {

@@ -23,6 +23,8 @@ int FireGlowYards(const combat::TFightingShip& ship);
 
 // How far the ship can be seen now, in yards, with or without the weather's jitter.
 int VisibilityRange(TBattleState& world, const combat::TFightingShip& ship, bool weatherJitter);
+// The same without the jitter: a query, for the rules and windows that only read the battle.
+int SteadyVisibilityRange(const TBattleState& world, const combat::TFightingShip& ship);
 
 // Whether the ship has a ship of the other side in its sighted list (neutral shipping is
 // nobody's enemy).
