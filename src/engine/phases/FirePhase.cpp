@@ -733,6 +733,13 @@ void FireShip(TBattleState& world, TFightingShip& ship, const TMinuteFacts& fact
 
 } // namespace
 
+void RememberGunfire(TBattleState& world) {
+    for (const auto& s : world.Ships) {
+        s->FiredLastMinute = s->FiredThisMinute;
+        s->FiredThisMinute = false;
+    }
+}
+
 void FireAllShips(TBattleState& world) {
     const TMinuteFacts facts = FactsOfTheMinute(world);
     for (const auto& ship : world.Ships) {
@@ -763,10 +770,6 @@ void FireAllShips(TBattleState& world) {
         ship->BiggestCalibreAtMe = 0;
         ship->Collided = false;
     }
-}
-
-void WriteGunneryLog(TBattleState& world) {
-    world.GunneryLog.Write(world.Folders().GunneryLogFile(), world.Messages());
 }
 
 TFightingShip* GetMainEnemy(TBattleState& world, const TFightingShip& ship) {

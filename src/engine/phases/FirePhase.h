@@ -31,10 +31,11 @@ int BatteryRange(const TBattleState& world, const combat::TFightingShip& ship, i
 // The minute's counters are cleared and every ship counts the guns aimed at it; light ships
 // under heavy fire flinch.
 void CountFirePressure(TBattleState& world);
+// Last minute's gun flashes become the ones the lookouts and gunlayers of this minute saw; this
+// minute's are yet to come.
+void RememberGunfire(TBattleState& world);
 // The gunfire phase: every ship fires each of its batteries at its targets.
 void FireAllShips(TBattleState& world);
-// The gunnery log's new lines go to its file.
-void WriteGunneryLog(TBattleState& world);
 
 // The enemy a ship is fighting, for the computer's tactics: the nearest sighted enemy of a
 // matching type; none for types that have no such enemy.
