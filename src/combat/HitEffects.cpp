@@ -351,6 +351,8 @@ public:
     THitResult Resolve();
 
 private:
+    // The short names of the hit rules: R(n) a roll of the game's dice in 0..n-1, S() the
+    // superstructure points left, F() the flotation points left.
     int R(int n) { return random_.Random(n); }
     std::string& Text() { return result_.Text; }
     int Damage(int c, bool penetrated) {
@@ -399,7 +401,7 @@ private:
     const TShellHit& hit_;
     const THitConditions& conditions_;
     core::TRandomGenerator& random_;
-    const int td_;
+    const int td_; // the ship's torpedo defence: her underwater protection and subdivision
     THitResult result_;
     int c_ = 0; // the calibre the shell strikes with at this location
     bool broadside_ = false;
@@ -1527,6 +1529,7 @@ THitResult UnderwaterHit(TFightingShip& ship, int k, const std::string& text,
     const int td = ship.TorpedoDefense;
     int& f = ship.CurrentFloatPoints;
     ++ship.TorpedoHits;
+    // The blow's strength against the underwater protection, the square of its size at first.
     std::int64_t a = static_cast<std::int64_t>(k) * k;
     // Whether the blow defeats the ship's underwater protection; each test weakens the next.
     const auto defeats = [&] {

@@ -456,6 +456,7 @@ int TSightingPass::SmokeFloatsAcross(int slot, int t) {
 void TSightingPass::ExamineEnemy(TDivision& division, TFightingShip& observer, int slot, int t,
                                  double range, bool follower) {
     TFightingShip& target = *world_.Ships[static_cast<std::size_t>(t)];
+    // m: how far this lookout sees the target (of slot t) now, in yards.
     const int clear = VisibilityWithJitter(t);
     int m = RangeThroughSmoke(clear, division.BattleSmokeLevel, SmokeFloatsAcross(slot, t));
     if (IsSmallObserver(observer) && m > kLowLookoutYards) {

@@ -381,6 +381,8 @@ void UpdateBattleSmoke(TBattleState& world, TDivision& division) {
     if (random.Random(60 - 2 * wind) < division.Accusmoke) {
         division.Accusmoke = std::max(0, division.Accusmoke - 1);
     }
+    // n: the smoke of the divisions within reach (this one among them), two for each thick
+    // pall and one for a thin one.
     int n = 0;
     const map::TGeoPos here = flagship->Position();
     const double cosLatitude = flagship->SpherePosition().CosPhi;
