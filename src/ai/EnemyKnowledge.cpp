@@ -3,6 +3,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "engine/BattleState.h"
+#include "engine/Estimates.h"
 #include "engine/phases/FirePhase.h"
 #include "engine/phases/Sighting.h"
 #include "results/ShipValue.h"
@@ -78,7 +79,8 @@ const TFightingShip* TFullKnowledge::GunTarget(const TFightingShip& enemy) const
 }
 
 double TFullKnowledge::HitChance(const TFightingShip& enemy) const {
-    return engine::MainGunHitChance(world_, enemy).value_or(0.0);
+    const auto estimate = engine::MainGunHitChance(world_, enemy);
+    return estimate ? estimate->HitChance : 0.0;
 }
 
 int TFullKnowledge::DivisionStance(const TFightingShip& enemy) const {

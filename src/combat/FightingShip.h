@@ -169,9 +169,15 @@ public:
     int Flooding = 0;
     // Minutes until a player's flagship in heavy flooding is reminded to slow down.
     int FloodingReminder = 0;
+    // Progressive flooding: the flotation points she loses every minute to water working in
+    // below the armour, until her damage control halves or stops it.
     int PF = 0;
     bool Bulkhead = false;
     int FireLevel = 0;
+    // The fire-fighting state: -1 once her crew has mastered a fire (her fire parties drilled,
+    // the hoses rigged), so that the next fire is fought more easily and does not spread of
+    // itself; 0 otherwise. A new fire finds the hoses still rigged half the time. A value above
+    // 0 would make fires harder to fight and let them spread; no rule sets one.
     int FT = 0;
     int Sinking = 0; // minutes left afloat
     bool Sunk = false;

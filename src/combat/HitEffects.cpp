@@ -37,8 +37,6 @@ constexpr int kHalvedBlowUpNation = 0;
 constexpr int kBattleCruiserFlashNation = 3;
 // A fire a merchant hull or armed merchant cruiser catches from any hit below the waterline.
 constexpr int kMerchantFireStrength = 10;
-// What the redraw cap of a torpedo's turret draw falls back to: a plain hull hit.
-constexpr int kPlainTorpedoRoll = 26;
 
 bool IsOneOf(const TFightingShip& ship, std::initializer_list<TShipType> types) {
     return std::find(types.begin(), types.end(), ship.ShipType) != types.end();
@@ -112,49 +110,228 @@ int TurretPair(const TFightingShip& ship, std::size_t index) {
     return -1;
 }
 
-// ---- Location tables. r = Random(80); each table gives, for locations 1 to 11 in order, the
-// last r that strikes there: location L takes the r above the last r of L - 1 up to its own
-// (a location a table never gives repeats the last r before it; -1 for location 1).
-using TLocationTable = std::array<int, kHitLocations>;
+// The tables below read a roll of Random(100).
+constexpr int kPercentRolls = 100;
 
-// Indexed [type group][plunging][broadside]. Groups: battleships and battle cruisers;
-// pre-dreadnoughts and armoured cruisers; everything lighter; land targets (for which the
-// broadside makes no difference).
-constexpr std::array<std::array<std::array<TLocationTable, 2>, 2>, 4> kLocationTables{{
-    {{{{{6, 12, 16, 21, 29, 44, 57, 65, 68, 74, 79}, {1, 6, 17, 29, 39, 50, 58, 64, 68, 75, 79}}},
-      {{{3, 9, 13, 18, 28, 46, 56, 62, 68, 75, 79}, {5, 10, 20, 28, 38, 51, 58, 64, 68, 75, 79}}}}},
-    {{{{{5, 11, 15, 20, 28, 42, 56, 64, 67, 74, 79}, {-1, 4, 18, 28, 38, 48, 57, 63, 67, 75, 79}}},
-      {{{1, 7, 11, 16, 26, 43, 55, 61, 67, 75, 79}, {3, 8, 18, 25, 36, 49, 55, 59, 67, 75, 79}}}}},
-    {{{{{3, 9, 13, 18, 26, 40, 55, 63, 67, 74, 79}, {-1, 3, 15, 25, 35, 43, 55, 62, 67, 75, 79}}},
-      {{{0, 6, 10, 15, 25, 43, 55, 61, 67, 75, 79}, {2, 7, 17, 24, 33, 43, 53, 61, 66, 75, 79}}}}},
-    {{{{{-1, 3, 15, 35, 35, 43, 55, 67, 67, 75, 79}, {-1, 3, 15, 35, 35, 43, 55, 67, 67, 75, 79}}},
-      {{{2, 7, 17, 33, 33, 43, 53, 66, 66, 75, 79}, {2, 7, 17, 33, 33, 43, 53, 66, 66, 75, 79}}}}},
-}};
+// The rows of a table read by a roll: a row holds every roll above the last roll of the row
+// before it up to its own.
+template <typename TRow, std::size_t N>
+constexpr const TRow& RowFor(const TRow (&table)[N], int roll) {
+    for (const TRow& row : table) {
+        if (roll <= row.LastRoll) {
+            return row;
+        }
+    }
+    return table[N - 1];
+}
+
+// Whether a roll table's rows rise and its last row takes every roll of Random(`rolls`).
+template <typename TRow, std::size_t N>
+constexpr bool CoversRolls(const TRow (&table)[N], int rolls) {
+    for (std::size_t i = 1; i < N; ++i) {
+        if (table[i].LastRoll <= table[i - 1].LastRoll) {
+            return false;
+        }
+    }
+    return table[N - 1].LastRoll == rolls - 1;
+}
+
+// ---- The location table. r = Random(80); each row gives, for locations 1 to 11 in order, the
+// last r that strikes there: location L takes the r above the last r of L - 1 up to its own
+// (a location a row never gives repeats the last r before it; -1 for location 1). The type
+// groups: battleships and battle cruisers; pre-dreadnoughts and armoured cruisers; everything
+// lighter; land targets (for which the broadside makes no difference).
+enum class TTypeGroup : std::uint8_t { Capital, Armoured, Light, Land };
+
+struct TLocationRow {
+    TTypeGroup Group;
+    bool Plunging;
+    bool Broadside;
+    std::array<int, kHitLocations> LastRoll;
+};
 
 constexpr int kLocationRolls = 80;
 
-std::size_t TypeGroup(TShipType type) {
+constexpr TLocationRow kLocationTable[] = {
+    // Type group, plunging, broadside, and the last r of the turret, near miss, belt, hull
+    // ends, engine room, superstructure, fore/aft hull, superstructure passthrough, lower hull,
+    // secondary battery and critical locations.
+    {TTypeGroup::Capital, false, false, {6, 12, 16, 21, 29, 44, 57, 65, 68, 74, 79}},
+    {TTypeGroup::Capital, false, true, {1, 6, 17, 29, 39, 50, 58, 64, 68, 75, 79}},
+    {TTypeGroup::Capital, true, false, {3, 9, 13, 18, 28, 46, 56, 62, 68, 75, 79}},
+    {TTypeGroup::Capital, true, true, {5, 10, 20, 28, 38, 51, 58, 64, 68, 75, 79}},
+    {TTypeGroup::Armoured, false, false, {5, 11, 15, 20, 28, 42, 56, 64, 67, 74, 79}},
+    {TTypeGroup::Armoured, false, true, {-1, 4, 18, 28, 38, 48, 57, 63, 67, 75, 79}},
+    {TTypeGroup::Armoured, true, false, {1, 7, 11, 16, 26, 43, 55, 61, 67, 75, 79}},
+    {TTypeGroup::Armoured, true, true, {3, 8, 18, 25, 36, 49, 55, 59, 67, 75, 79}},
+    {TTypeGroup::Light, false, false, {3, 9, 13, 18, 26, 40, 55, 63, 67, 74, 79}},
+    {TTypeGroup::Light, false, true, {-1, 3, 15, 25, 35, 43, 55, 62, 67, 75, 79}},
+    {TTypeGroup::Light, true, false, {0, 6, 10, 15, 25, 43, 55, 61, 67, 75, 79}},
+    {TTypeGroup::Light, true, true, {2, 7, 17, 24, 33, 43, 53, 61, 66, 75, 79}},
+    {TTypeGroup::Land, false, false, {-1, 3, 15, 35, 35, 43, 55, 67, 67, 75, 79}},
+    {TTypeGroup::Land, false, true, {-1, 3, 15, 35, 35, 43, 55, 67, 67, 75, 79}},
+    {TTypeGroup::Land, true, false, {2, 7, 17, 33, 33, 43, 53, 66, 66, 75, 79}},
+    {TTypeGroup::Land, true, true, {2, 7, 17, 33, 33, 43, 53, 66, 66, 75, 79}},
+};
+
+// The row of a type group and fall of shot: the table keeps the order of this index.
+constexpr std::size_t LocationRowIndex(TTypeGroup group, bool plunging, bool broadside) {
+    return static_cast<std::size_t>(group) * 4 + (plunging ? 2 : 0) + (broadside ? 1 : 0);
+}
+
+constexpr bool LocationTableWellFormed() {
+    for (std::size_t i = 0; i < std::size(kLocationTable); ++i) {
+        const TLocationRow& row = kLocationTable[i];
+        if (LocationRowIndex(row.Group, row.Plunging, row.Broadside) != i ||
+            row.LastRoll.back() != kLocationRolls - 1) {
+            return false;
+        }
+        for (std::size_t k = 1; k < row.LastRoll.size(); ++k) {
+            if (row.LastRoll[k] < row.LastRoll[k - 1]) {
+                return false;
+            }
+        }
+    }
+    return std::size(kLocationTable) == LocationRowIndex(TTypeGroup::Land, true, true) + 1;
+}
+static_assert(LocationTableWellFormed());
+
+TTypeGroup TypeGroup(TShipType type) {
     switch (type) {
     case TShipType::BB:
     case TShipType::BC:
-        return 0;
+        return TTypeGroup::Capital;
     case TShipType::B:
     case TShipType::CA:
-        return 1;
+        return TTypeGroup::Armoured;
     case TShipType::LT:
-        return 3;
+        return TTypeGroup::Land;
     default:
-        return 2;
+        return TTypeGroup::Light;
     }
 }
+
+// ---- The critical hits of a shell. q = Random(100) picks the row, and with it the armour the
+// shell must defeat there: a share of one of the ship's plates, under flat fire and plunging.
+enum class TPlate : std::uint8_t { None, Belt, BeltEnds, Deck, DeckEnds, ConningTower };
+
+struct TPlateShare {
+    TPlate Plate = TPlate::None;
+    double Share = 1.0;
+};
+
+enum class TShellCritical : std::uint8_t {
+    FeedTanks,
+    Rudder,
+    Funnel,
+    Machinery,
+    Magazine,
+    FireControl,
+    ConningTower,
+    ElectricPower,
+    Waterline,
+    Bridge,
+};
+
+struct TShellCriticalRow {
+    int LastRoll;
+    TShellCritical Critical;
+    TPlateShare Flat;
+    TPlateShare Plunging;
+};
+
+constexpr TShellCriticalRow kShellCriticals[] = {
+    {5, TShellCritical::FeedTanks, {TPlate::Belt, 0.5}, {TPlate::Deck}},
+    {16, TShellCritical::Rudder, {TPlate::BeltEnds}, {TPlate::DeckEnds}},
+    {22, TShellCritical::Funnel, {}, {}},
+    {42, TShellCritical::Machinery, {TPlate::Belt}, {TPlate::Deck}},
+    {50, TShellCritical::Magazine, {TPlate::Belt, 1.5}, {TPlate::Deck, 1.5}},
+    {60, TShellCritical::FireControl, {}, {}},
+    {70, TShellCritical::ConningTower, {TPlate::ConningTower}, {TPlate::Deck, 1.5}},
+    {80, TShellCritical::ElectricPower, {TPlate::BeltEnds}, {TPlate::DeckEnds}},
+    {90, TShellCritical::Waterline, {TPlate::BeltEnds}, {TPlate::DeckEnds}},
+    {99, TShellCritical::Bridge, {}, {}},
+};
+static_assert(CoversRolls(kShellCriticals, kPercentRolls));
+
+double Thickness(const TFightingShip& ship, const TPlateShare& armour) {
+    double plate = 0.0;
+    switch (armour.Plate) {
+    case TPlate::Belt:
+        plate = ship.B;
+        break;
+    case TPlate::BeltEnds:
+        plate = ship.BE;
+        break;
+    case TPlate::Deck:
+        plate = ship.D;
+        break;
+    case TPlate::DeckEnds:
+        plate = ship.DE;
+        break;
+    case TPlate::ConningTower:
+        plate = ship.CT;
+        break;
+    case TPlate::None:
+        break;
+    }
+    return plate * armour.Share;
+}
+
+// ---- Where a torpedo or mine strikes, q = Random(100), and its critical hits, d = Random(100).
+enum class TUnderwaterHit : std::uint8_t { Turret, Hull, EngineRoom, HullAndEngineRoom, Critical };
+
+struct TUnderwaterHitRow {
+    int LastRoll;
+    TUnderwaterHit Hit;
+};
+
+constexpr TUnderwaterHitRow kUnderwaterHits[] = {
+    {25, TUnderwaterHit::Turret},
+    {46, TUnderwaterHit::Hull},
+    {56, TUnderwaterHit::EngineRoom},
+    {84, TUnderwaterHit::Hull},
+    {94, TUnderwaterHit::HullAndEngineRoom},
+    {99, TUnderwaterHit::Critical},
+};
+static_assert(CoversRolls(kUnderwaterHits, kPercentRolls));
+
+// What the redraw cap of a torpedo's turret draw falls back to: the first roll past the
+// turrets, a plain hull hit.
+constexpr int kPlainTorpedoRoll = kUnderwaterHits[0].LastRoll + 1;
+static_assert(RowFor(kUnderwaterHits, kPlainTorpedoRoll).Hit == TUnderwaterHit::Hull);
+
+enum class TUnderwaterCritical : std::uint8_t {
+    Dud, // a dud hit in a vital place
+    Rudder,
+    Engines,
+    FireControl,
+    ElectricPower,
+    Bulkhead,
+};
+
+struct TUnderwaterCriticalRow {
+    int LastRoll;
+    TUnderwaterCritical Critical;
+};
+
+constexpr TUnderwaterCriticalRow kUnderwaterCriticals[] = {
+    {0, TUnderwaterCritical::Dud},
+    {40, TUnderwaterCritical::Rudder},
+    {50, TUnderwaterCritical::Engines},
+    {60, TUnderwaterCritical::FireControl},
+    {90, TUnderwaterCritical::ElectricPower},
+    {99, TUnderwaterCritical::Bulkhead},
+};
+static_assert(CoversRolls(kUnderwaterCriticals, kPercentRolls));
 
 } // namespace
 
 int LocationFromTable(TShipType type, bool plunging, bool broadside, int r) {
-    const TLocationTable& table =
-        kLocationTables[TypeGroup(type)][plunging ? 1 : 0][broadside ? 1 : 0];
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (r <= table[i]) {
+    const auto& lastRolls =
+        kLocationTable[LocationRowIndex(TypeGroup(type), plunging, broadside)].LastRoll;
+    for (std::size_t i = 0; i < lastRolls.size(); ++i) {
+        if (r <= lastRolls[i]) {
             return static_cast<int>(i) + 1;
         }
     }
@@ -174,6 +351,8 @@ public:
     THitResult Resolve();
 
 private:
+    // The short names of the hit rules: R(n) a roll of the game's dice in 0..n-1, S() the
+    // superstructure points left, F() the flotation points left.
     int R(int n) { return random_.Random(n); }
     std::string& Text() { return result_.Text; }
     int Damage(int c, bool penetrated) {
@@ -222,7 +401,7 @@ private:
     const TShellHit& hit_;
     const THitConditions& conditions_;
     core::TRandomGenerator& random_;
-    const int td_;
+    const int td_; // the ship's torpedo defence: her underwater protection and subdivision
     THitResult result_;
     int c_ = 0; // the calibre the shell strikes with at this location
     bool broadside_ = false;
@@ -966,23 +1145,31 @@ bool THitResolver::SecondaryBattery() {
     return true;
 }
 
-// ---- Location 11: a critical hit.
+// ---- Location 11: a critical hit, by the table of shell criticals.
 bool THitResolver::Critical() {
     const bool plunging = result_.Plunging;
-    int q = R(100);
-    if (ship_.IsHeavilyDamaged() && q > 42 && q < 50) {
-        q = R(100); // a wreck's magazines are as often flooded as not
+    int q = R(kPercentRolls);
+    // A wreck's magazines are as often flooded as not: below the last roll of its row, the
+    // magazine is drawn again.
+    if (ship_.IsHeavilyDamaged()) {
+        const TShellCriticalRow& drawn = RowFor(kShellCriticals, q);
+        if (drawn.Critical == TShellCritical::Magazine && q < drawn.LastRoll) {
+            q = R(kPercentRolls);
+        }
     }
-    const auto test = [&](double armour) {
+    const TShellCriticalRow& row = RowFor(kShellCriticals, q);
+    // Whether the shell defeats the armour of the row.
+    const auto test = [&] {
         ApplyShellQuality();
-        const bool defeated = Penetrates(armour, plunging);
+        const bool defeated =
+            Penetrates(Thickness(ship_, plunging ? row.Plunging : row.Flat), plunging);
         result_.ArmourDefeated = defeated;
         return defeated;
     };
-    if (q <= 5) {
+    switch (row.Critical) {
+    case TShellCritical::FeedTanks:
         Text() = plunging ? "Hull hit DE" : "Hull hit BE";
-        if (test(plunging ? ship_.D : ship_.B / 2.0) &&
-            (R(10) + 3 < c_ || (c_ > 3 && designs::TypeIndex(ship_.ShipType) > 3))) {
+        if (test() && (R(10) + 3 < c_ || (c_ > 3 && designs::TypeIndex(ship_.ShipType) > 3))) {
             Text() = "Critical hit *! Salt water enters feed tanks. Machinery disabled!";
             if (R(10) > 3) {
                 Reduce(ship_.EngineEfficiency, R(20) + 20);
@@ -992,8 +1179,9 @@ bool THitResolver::Critical() {
             Reduce(F(), Damage(c_, true) / 2);
             Flood(c_);
         }
-    } else if (q <= 16) {
-        if (test(plunging ? ship_.DE : ship_.BE)) {
+        break;
+    case TShellCritical::Rudder:
+        if (test()) {
             ship_.RudderStatus = R(3) + 1;
             Text() = "Critical hit *! Rudder damaged!";
         } else {
@@ -1008,16 +1196,18 @@ bool THitResolver::Critical() {
                 Reduce(S(), Damage(c_, false) / 2);
             }
         }
-    } else if (q <= 22) {
+        break;
+    case TShellCritical::Funnel:
         if (R(30) < c_ && IsOneOf(ship_, {TShipType::CA, TShipType::CL, TShipType::DD})) {
             result_.ArmourDefeated = true;
             Text() = "Critical hit *! Funnel topples!";
             Reduce(ship_.EngineEfficiency, R(10) + 10);
             Reduce(S(), Damage(c_, true) / 3);
         }
-    } else if (q <= 42) {
+        break;
+    case TShellCritical::Machinery:
         Text() = plunging ? "Hull hit D" : "Hull hit B";
-        if (test(plunging ? ship_.D : ship_.B)) {
+        if (test()) {
             Text() = "Critical hit *! Machinery damaged!";
             if (R(10) > 5) {
                 Reduce(ship_.EngineEfficiency, R(20) + 20);
@@ -1031,9 +1221,10 @@ bool THitResolver::Critical() {
                 Flood(c_ / 2 + 4);
             }
         }
-    } else if (q <= 50) {
+        break;
+    case TShellCritical::Magazine: {
         Text() = plunging ? "Hull hit D" : "Hull hit B";
-        const bool defeated = test(plunging ? ship_.D * 1.5 : ship_.B * 1.5);
+        const bool defeated = test();
         const int damage = Damage(c_, defeated);
         Reduce(S(), plunging ? damage / 2 : damage / 3);
         // A ship already going down may have its magazines flooded in time.
@@ -1042,15 +1233,18 @@ bool THitResolver::Critical() {
             Text() = "Critical hit *! Magazine hit! Ship blows up!";
             BlowUp(ship_, result_);
         }
-    } else if (q <= 60) {
+        break;
+    }
+    case TShellCritical::FireControl:
         if (ship_.IsLargeShip() ? R(20) < c_ + 1 : R(10) < c_) {
             result_.ArmourDefeated = true;
             Text() = "Critical hit! Fire control damaged";
             Reduce(ship_.FireControl, 2);
         }
-    } else if (q <= 70) {
+        break;
+    case TShellCritical::ConningTower:
         Text() = plunging ? "Hull hit D" : "Hull hit CT";
-        if (test(plunging ? ship_.D * 1.5 : ship_.CT)) {
+        if (test()) {
             Text() = "Critical hit *! Conning tower hit!";
             ship_.OutOfControl = R(8) + 1;
             TurnBy(R(40) - 20);
@@ -1059,19 +1253,21 @@ bool THitResolver::Critical() {
             Reduce(confusion, R(2));
             ship_.CommandConfusion = confusion;
         }
-    } else if (q <= 80) {
+        break;
+    case TShellCritical::ElectricPower: {
         Text() = plunging ? "Hull hit DE" : "Hull hit BE";
-        const bool defeated = test(plunging ? ship_.DE : ship_.BE);
+        const bool defeated = test();
         const int damage = Damage(c_, defeated);
         Reduce(S(), plunging ? damage / 2 : damage / 3);
         if (defeated && ship_.Dynamos < R(4)) {
             Text() = "Critical hit *! Electric power disabled";
             ship_.ElectricDisabled = true;
         }
-    } else if (q <= 90) {
+        break;
+    }
+    case TShellCritical::Waterline: {
         const std::string place = plunging ? "DE" : "BE";
-        const double armour = plunging ? ship_.DE : ship_.BE;
-        const bool defeated = test(armour);
+        const bool defeated = test();
         if (defeated) {
             Text() = "Waterline hit " + place + " *";
             Reduce(F(), 2 * static_cast<std::int64_t>(Damage(c_ + 1, true)));
@@ -1088,11 +1284,16 @@ bool THitResolver::Critical() {
             Reduce(F(), Damage(c_ / 2 + 3, defeated));
             Flood(c_ + 1);
         }
-    } else if (ship_.IsLargeShip() ? R(15) < c_ : R(10) < c_) {
-        result_.ArmourDefeated = true;
-        Text() = "Critical hit. Bridge destroyed!";
-        BridgeDestroyed();
-        Reduce(S(), Damage(c_, false));
+        break;
+    }
+    case TShellCritical::Bridge:
+        if (ship_.IsLargeShip() ? R(15) < c_ : R(10) < c_) {
+            result_.ArmourDefeated = true;
+            Text() = "Critical hit. Bridge destroyed!";
+            BridgeDestroyed();
+            Reduce(S(), Damage(c_, false));
+        }
+        break;
     }
     return true;
 }
@@ -1328,6 +1529,7 @@ THitResult UnderwaterHit(TFightingShip& ship, int k, const std::string& text,
     const int td = ship.TorpedoDefense;
     int& f = ship.CurrentFloatPoints;
     ++ship.TorpedoHits;
+    // The blow's strength against the underwater protection, the square of its size at first.
     std::int64_t a = static_cast<std::int64_t>(k) * k;
     // Whether the blow defeats the ship's underwater protection; each test weakens the next.
     const auto defeats = [&] {
@@ -1336,9 +1538,10 @@ THitResult UnderwaterHit(TFightingShip& ship, int k, const std::string& text,
     };
     const auto damage = [&] { return UnderwaterDamage(ship, k, random); };
 
-    int q = random.Random(100);
+    const auto where = [](int q) { return RowFor(kUnderwaterHits, q).Hit; };
+    int q = random.Random(kPercentRolls);
     int turret = -1;
-    while (q <= 25) {
+    while (where(q) == TUnderwaterHit::Turret) {
         const int turrets = static_cast<int>(ship.Turrets.size());
         const int drawn = random.Random(turrets + 2);
         if (drawn < turrets) {
@@ -1350,10 +1553,11 @@ THitResult UnderwaterHit(TFightingShip& ship, int k, const std::string& text,
             break;
         }
         ++result.Redraws;
-        q = random.Random(100);
+        q = random.Random(kPercentRolls);
     }
 
-    if (q <= 25) {
+    switch (where(q)) {
+    case TUnderwaterHit::Turret: {
         const auto index = static_cast<std::size_t>(turret);
         if (defeats()) {
             result.ArmourDefeated = true;
@@ -1379,18 +1583,20 @@ THitResult UnderwaterHit(TFightingShip& ship, int k, const std::string& text,
             }
         }
         Reduce(f, damage());
-    } else if (q <= 46) {
+        break;
+    }
+    case TUnderwaterHit::Hull:
         Reduce(f, damage());
-    } else if (q <= 56) {
+        break;
+    case TUnderwaterHit::EngineRoom:
         out += "Engine room hit";
         if (defeats()) {
             result.ArmourDefeated = true;
             Reduce(ship.EngineEfficiency, random.Random(6) * 10 + 10);
         }
         Reduce(f, damage());
-    } else if (q <= 84) {
-        Reduce(f, damage());
-    } else if (q <= 94) {
+        break;
+    case TUnderwaterHit::HullAndEngineRoom:
         Reduce(f, damage());
         if (defeats()) {
             result.ArmourDefeated = true;
@@ -1407,16 +1613,18 @@ THitResult UnderwaterHit(TFightingShip& ship, int k, const std::string& text,
                 Reduce(ship.EngineEfficiency, random.Random(70) + 30);
             }
         }
-    } else {
+        break;
+    case TUnderwaterHit::Critical:
         out += "Critical hit!";
-        const int d = random.Random(100);
-        if (d == 0) {
-            // a dud hit in a vital place
-        } else if (d <= 40) {
+        switch (RowFor(kUnderwaterCriticals, random.Random(kPercentRolls)).Critical) {
+        case TUnderwaterCritical::Dud:
+            break;
+        case TUnderwaterCritical::Rudder:
             out += " Rudder damaged";
             ship.RudderStatus = random.Random(3) + 1;
             Reduce(f, damage() / 2);
-        } else if (d <= 50) {
+            break;
+        case TUnderwaterCritical::Engines:
             if (random.Random(k) > 2 * td + 8 && random.Random(100) < 50) {
                 out += " Engines disabled!";
                 ship.EngineDisabled = true;
@@ -1424,11 +1632,13 @@ THitResult UnderwaterHit(TFightingShip& ship, int k, const std::string& text,
             } else {
                 Reduce(f, damage() / 2);
             }
-        } else if (d <= 60) {
+            break;
+        case TUnderwaterCritical::FireControl:
             Reduce(f, damage());
             Reduce(ship.FireControl, 1);
             out += " Fire control damaged!";
-        } else if (d <= 90) {
+            break;
+        case TUnderwaterCritical::ElectricPower:
             a = random.Random(Bound(a));
             if (200 * td + 50 < 3 * a && random.Random(100) < 50 &&
                 ship.Dynamos < random.Random(3) + 1) {
@@ -1436,16 +1646,21 @@ THitResult UnderwaterHit(TFightingShip& ship, int k, const std::string& text,
                 ship.ElectricDisabled = true;
             }
             Reduce(f, damage());
-        } else if (defeats() && td < random.Random(5)) {
-            result.ArmourDefeated = true;
-            out += " Transverse bulkhead ruptured";
-            Reduce(f, damage());
-            Grow(ship.Flooding, random.Random(100));
-            Grow(ship.Flooding, random.Random(ship.Displacement / 50));
-            if (random.Random(100) < 50 - 10 * td) {
-                Grow(ship.PF, random.Random(ship.Displacement / 400));
+            break;
+        case TUnderwaterCritical::Bulkhead:
+            if (defeats() && td < random.Random(5)) {
+                result.ArmourDefeated = true;
+                out += " Transverse bulkhead ruptured";
+                Reduce(f, damage());
+                Grow(ship.Flooding, random.Random(100));
+                Grow(ship.Flooding, random.Random(ship.Displacement / 50));
+                if (random.Random(100) < 50 - 10 * td) {
+                    Grow(ship.PF, random.Random(ship.Displacement / 400));
+                }
             }
+            break;
         }
+        break;
     }
     HitFlooding(ship, k + 1, random);
     if (random.Random(100) < 5 - td) {

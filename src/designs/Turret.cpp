@@ -6,291 +6,151 @@ namespace tarnwake::designs {
 
 namespace {
 
-// Open interval test: lo < r < hi.
-constexpr bool Between(int r, int lo, int hi) {
-    return lo < r && r < hi;
-}
-// Closed interval test: lo <= r <= hi.
-constexpr bool Within(int r, int lo, int hi) {
-    return lo <= r && r <= hi;
+// An arc of relative bearings, open at both ends, running clockwise from `From` to `To` (across
+// the bow when `To` is the smaller); an arc from a bearing to itself holds none.
+struct TArc {
+    int From = 0;
+    int To = 0;
+
+    constexpr bool Holds(int r) const {
+        return From < To ? From < r && r < To : From > To && (r > From || r < To);
+    }
+};
+
+// Where the turret stands, where it bears, and where it rests when it does not bear. A wing
+// turret of a ship built to fire across the deck bears on the far side too.
+struct TTurretPosition {
+    char Pos; // the design file's letter
+    const char* Name;
+    TArc Arc;
+    TArc SecondArc; // turrets amidships bear on either beam
+    TArc CrossDeck; // the far side, with cross-deck fire
+    int Rest;       // relative bearing
+    int RestNoGuns; // of a gunless turret (a shield) at the position
+};
+
+constexpr TTurretPosition kTurretPositions[] = {
+    {'1', "Port forward", {225, 45}, {}, {}, 0, 0},
+    {'2', "Stbd forward", {315, 135}, {}, {}, 0, 0},
+    {'3', "Port aft", {135, 315}, {}, {}, 180, 180},
+    {'4', "Stbd aft", {45, 225}, {}, {}, 180, 180},
+    {'5', "", {210, 330}, {}, {}, 350, 350},
+    {'6', "", {30, 150}, {}, {}, 10, 10},
+    {'7', "", {210, 330}, {}, {}, 190, 190},
+    {'8', "", {30, 150}, {}, {}, 170, 170},
+    {'A', "Forward", {225, 135}, {}, {}, 0, 0},
+    {'B', "Forward superimposed", {225, 135}, {}, {}, 0, 0},
+    {'C', "Forward midships", {45, 135}, {225, 315}, {}, 180, 180},
+    {'D', "Port forward wing", {225, 340}, {}, {}, 0, 0},
+    {'E', "Starboard forward wing", {20, 145}, {}, {}, 0, 0},
+    {'F', "Port wing", {210, 335}, {}, {55, 125}, 0, 0},
+    {'G', "Starboard wing", {25, 150}, {}, {235, 305}, 0, 0},
+    {'H', "Port midships wing", {210, 330}, {}, {}, 0, 350},
+    {'I', "Starboard midships wing", {30, 150}, {}, {}, 0, 10},
+    {'J', "Port wing", {205, 330}, {}, {55, 125}, 180, 180},
+    {'K', "Starboard wing", {30, 155}, {}, {235, 305}, 180, 180},
+    {'L', "Forward midships", {30, 150}, {}, {}, 0, 0},
+    {'Q', "Midships", {45, 135}, {225, 315}, {}, 180, 180},
+    {'R', "Midships aft", {45, 135}, {225, 315}, {}, 180, 180},
+    {'S', "Port aft wing", {200, 325}, {}, {}, 180, 180},
+    {'T', "Starboard aft wing", {35, 160}, {}, {}, 180, 180},
+    {'V', "Midships aft superimposed", {45, 315}, {}, {}, 180, 180},
+    {'W', "Midships aft", {45, 135}, {225, 315}, {}, 180, 180},
+    {'X', "Aft superimposed", {45, 315}, {}, {}, 180, 180},
+    {'Y', "Aft", {45, 315}, {}, {}, 180, 180},
+};
+
+const TTurretPosition* FindTurretPosition(char pos) {
+    for (const TTurretPosition& position : kTurretPositions) {
+        if (position.Pos == pos) {
+            return &position;
+        }
+    }
+    return nullptr;
 }
 
-// The broadside arcs shared by turrets amidships, which fire on either beam but neither
-// ahead nor astern.
-constexpr bool EitherBeam(int r) {
-    return Between(r, 45, 135) || Between(r, 225, 315);
+// Where a torpedo mount stands, where its tubes bear and whether they lie below the waterline.
+struct TMountPosition {
+    char Pos; // the design file's letter
+    const char* Name;
+    TArc Arc;
+    TArc SecondArc; // swivel mounts amidships bear on either beam
+    bool Submerged;
+};
+
+constexpr TMountPosition kMountPositions[] = {
+    {'A', "Forward (sub)", {330, 30}, {}, true},
+    {'B', "Forward", {325, 35}, {}, false},
+    {'F', "Port broadside (sub)", {240, 300}, {}, true},
+    {'L', "Port broadside (sub)", {240, 300}, {}, true},
+    {'G', "Starboard broadside (sub)", {60, 120}, {}, true},
+    {'M', "Starboard broadside (sub)", {60, 120}, {}, true},
+    {'H', "Port broadside swivel mount", {225, 315}, {}, false},
+    {'J', "Port broadside swivel mount", {225, 315}, {}, false},
+    {'I', "Starboard broadside swivel mount", {45, 135}, {}, false},
+    {'K', "Starboard broadside swivel mount", {45, 135}, {}, false},
+    {'P', "Midships swivel mount", {45, 135}, {225, 315}, false},
+    {'Q', "Midships swivel mount", {45, 135}, {225, 315}, false},
+    {'R', "Midships swivel mount", {45, 135}, {225, 315}, false},
+    {'U', "Midships swivel mount", {45, 135}, {225, 315}, false},
+    {'V', "Midships swivel mount", {45, 135}, {225, 315}, false},
+    {'Y', "Aft (sub)", {150, 210}, {}, true},
+};
+
+const TMountPosition* FindMountPosition(char pos) {
+    for (const TMountPosition& position : kMountPositions) {
+        if (position.Pos == pos) {
+            return &position;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
 
 bool IsLegalTurretPosition(char pos) {
-    switch (pos) {
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'H':
-    case 'I':
-    case 'J':
-    case 'K':
-    case 'L':
-    case 'Q':
-    case 'R':
-    case 'S':
-    case 'T':
-    case 'V':
-    case 'W':
-    case 'X':
-    case 'Y':
-        return true;
-    default:
-        return false;
-    }
+    return FindTurretPosition(pos) != nullptr;
 }
 
 bool TurretBears(char pos, int r, bool cdf, core::IMessages& messages) {
-    switch (pos) {
-    case '1':
-        return !Within(r, 45, 225);
-    case '2':
-        return !Within(r, 135, 315);
-    case '3':
-        return Between(r, 135, 315);
-    case '4':
-        return Between(r, 45, 225);
-    case '5':
-    case '7':
-        return Between(r, 210, 330);
-    case '6':
-    case '8':
-        return Between(r, 30, 150);
-    case 'A':
-    case 'B':
-        return !Within(r, 135, 225);
-    case 'C':
-    case 'Q':
-    case 'R':
-    case 'W':
-        return EitherBeam(r);
-    case 'D':
-        return Between(r, 225, 340);
-    case 'E':
-        return Between(r, 20, 145);
-    case 'F':
-        return Between(r, 210, 335) || (cdf && Between(r, 55, 125));
-    case 'G':
-        return Between(r, 25, 150) || (cdf && Between(r, 235, 305));
-    case 'H':
-        return Between(r, 210, 330);
-    case 'I':
-        return Between(r, 30, 150);
-    case 'J':
-        return Between(r, 205, 330) || (cdf && Between(r, 55, 125));
-    case 'K':
-        return Between(r, 30, 155) || (cdf && Between(r, 235, 305));
-    case 'L':
-        return Between(r, 30, 150);
-    case 'S':
-        return Between(r, 200, 325);
-    case 'T':
-        return Between(r, 35, 160);
-    case 'V':
-    case 'X':
-    case 'Y':
-        return Between(r, 45, 315);
-    default:
+    const TTurretPosition* position = FindTurretPosition(pos);
+    if (position == nullptr) {
         messages.Warn(std::string("Warning! Illegal turret position: ") + pos);
         return false;
     }
+    return position->Arc.Holds(r) || position->SecondArc.Holds(r) ||
+           (cdf && position->CrossDeck.Holds(r));
 }
 
 int TurretRestBearing(const TTurret& turret, core::IMessages& messages) {
-    switch (turret.Pos) {
-    case '1':
-    case '2':
-    case 'A':
-    case 'B':
-    case 'D':
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'L':
-        return 0;
-    case '3':
-    case '4':
-    case '7':
-    case '8':
-    case 'C':
-    case 'J':
-    case 'K':
-    case 'Q':
-    case 'R':
-    case 'S':
-    case 'T':
-    case 'V':
-    case 'W':
-    case 'X':
-    case 'Y':
-        return turret.Pos == '7' ? 190 : turret.Pos == '8' ? 170 : 180;
-    case '5':
-        return 350;
-    case '6':
-        return 10;
-    case 'H':
-        return turret.Guns == 0 ? 350 : 0;
-    case 'I':
-        return turret.Guns == 0 ? 10 : 0;
-    default:
+    // An illegal position rests the turret on the port beam.
+    constexpr int kIllegalRest = 270;
+    const TTurretPosition* position = FindTurretPosition(turret.Pos);
+    if (position == nullptr) {
         messages.Warn(std::string("Illegal turret position!") + turret.Pos);
-        return 270;
+        return kIllegalRest;
     }
+    return turret.Guns == 0 ? position->RestNoGuns : position->Rest;
 }
 
 std::string TurretPositionName(char pos) {
-    switch (pos) {
-    case '1':
-        return "Port forward";
-    case '2':
-        return "Stbd forward";
-    case '3':
-        return "Port aft";
-    case '4':
-        return "Stbd aft";
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-        return "";
-    case 'A':
-        return "Forward";
-    case 'B':
-        return "Forward superimposed";
-    case 'C':
-        return "Forward midships";
-    case 'D':
-        return "Port forward wing";
-    case 'E':
-        return "Starboard forward wing";
-    case 'F':
-        return "Port wing";
-    case 'G':
-        return "Starboard wing";
-    case 'H':
-        return "Port midships wing";
-    case 'I':
-        return "Starboard midships wing";
-    case 'J':
-        return "Port wing";
-    case 'K':
-        return "Starboard wing";
-    case 'L':
-        return "Forward midships";
-    case 'Q':
-        return "Midships";
-    case 'R':
-        return "Midships aft";
-    case 'S':
-        return "Port aft wing";
-    case 'T':
-        return "Starboard aft wing";
-    case 'V':
-        return "Midships aft superimposed";
-    case 'W':
-        return "Midships aft";
-    case 'X':
-        return "Aft superimposed";
-    case 'Y':
-        return "Aft";
-    default:
-        return "Illegal turret position!";
-    }
+    const TTurretPosition* position = FindTurretPosition(pos);
+    return position != nullptr ? position->Name : "Illegal turret position!";
 }
 
 bool MountCanFire(char pos, int r) {
-    switch (pos) {
-    case 'A':
-        return r < 30 || r > 330;
-    case 'B':
-        return r < 35 || r > 325;
-    case 'F':
-    case 'L':
-        return Between(r, 240, 300);
-    case 'G':
-    case 'M':
-        return Between(r, 60, 120);
-    case 'H':
-    case 'J':
-        return Within(r, 226, 314);
-    case 'I':
-    case 'K':
-        return Within(r, 46, 134);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'U':
-    case 'V':
-        return Between(r, 45, 135) || Within(r, 226, 314);
-    case 'Y':
-        return Between(r, 150, 210);
-    default:
-        return false;
-    }
+    const TMountPosition* position = FindMountPosition(pos);
+    return position != nullptr && (position->Arc.Holds(r) || position->SecondArc.Holds(r));
 }
 
 bool MountIsSubmerged(char pos) {
-    switch (pos) {
-    case 'A':
-    case 'F':
-    case 'G':
-    case 'L':
-    case 'M':
-    case 'Y':
-        return true;
-    default:
-        return false;
-    }
+    const TMountPosition* position = FindMountPosition(pos);
+    return position != nullptr && position->Submerged;
 }
 
 std::string MountPositionName(char pos) {
-    switch (pos) {
-    case 'A':
-        return "Forward (sub)";
-    case 'B':
-        return "Forward";
-    case 'F':
-    case 'L':
-        return "Port broadside (sub)";
-    case 'G':
-    case 'M':
-        return "Starboard broadside (sub)";
-    case 'H':
-    case 'J':
-        return "Port broadside swivel mount";
-    case 'I':
-    case 'K':
-        return "Starboard broadside swivel mount";
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'U':
-    case 'V':
-        return "Midships swivel mount";
-    case 'Y':
-        return "Aft (sub)";
-    default:
-        return std::string("Illegal mount designation: ") + pos;
-    }
+    const TMountPosition* position = FindMountPosition(pos);
+    return position != nullptr ? position->Name : std::string("Illegal mount designation: ") + pos;
 }
 
 } // namespace tarnwake::designs

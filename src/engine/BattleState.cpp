@@ -10,7 +10,6 @@
 #include "engine/entities/Torpedo.h"
 #include "engine/phases/EndOfScenario.h"
 #include "engine/phases/Minefields.h"
-#include "engine/phases/MinuteBookkeeping.h"
 #include "engine/phases/Movement.h"
 #include "engine/phases/Sighting.h"
 #include "engine/phases/Torpedoes.h"

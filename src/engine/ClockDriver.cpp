@@ -4,7 +4,7 @@
 #include "engine/BattleState.h"
 #include "engine/MinuteRunner.h"
 #include "engine/Replay.h"
-#include "engine/phases/MinuteBookkeeping.h"
+#include "engine/phases/Clock.h"
 
 namespace tarnwake::engine {
 

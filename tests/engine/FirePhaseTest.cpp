@@ -3,6 +3,7 @@
 #include "core/Random.h"
 #include "designs/WeaponTables.h"
 #include "engine/BattleState.h"
+#include "engine/Estimates.h"
 #include "engine/Orders.h"
 #include "support/TestWorld.h"
 
@@ -316,6 +317,72 @@ TEST_F(FirePhaseTest, ManualShipTargetsOnlyInCaptainsMode) {
     world.Rules.RealismSetting = engine::kRealismCaptain;
     EXPECT_TRUE(engine::IssueOrder(world, order).Applied());
     EXPECT_TRUE(own.Flagship()->MainTargetSetByPlayer);
+}
+
+TEST_F(FirePhaseTest, AnEstimateLeavesMissingGunDataForTheFirePhaseToReportOnce) {
+    // The flagship's 13-inch guns have a range in the tables but no effective range: no hit
+    // chance can be worked out for them.
+    designs::TGunRow thirteen;
+    thirteen.RateOfFire = 1.5F;
+    thirteen.MaxRange = 16;
+    world.WeaponTables.SetRow(13, thirteen);
+    TFightingShip& ship = *Line("BS", 0, 1, origin).Flagship();
+    ship.Calibre[1] = 13;
+    Line("BC", 1, 1, At(90, 11000), TShipType::BC);
+    AllSeeAll();
+    ship.CurrentTarget = world.Ships[1].get();
+    const std::string error = "Error in gun data!\nShip: BS 1\nCalibre: 13";
+    const auto reported = [&] {
+        const std::vector<std::string> shown = messages.Texts();
+        return std::count(shown.begin(), shown.end(), error);
+    };
+
+    // Looking finds the gap and hands it back; it reports nothing and marks nothing reported.
+    const auto estimate = engine::EstimateGunnery(world, ship, 1);
+    ASSERT_TRUE(estimate.has_value());
+    EXPECT_EQ(estimate->HitChance, 0.0);
+    ASSERT_EQ(estimate->Warnings.size(), 1U);
+    EXPECT_EQ(estimate->Warnings[0].Kind, core::TMessageKind::Error);
+    EXPECT_EQ(estimate->Warnings[0].Text, error);
+    const auto judged = engine::MainGunHitChance(world, ship);
+    ASSERT_TRUE(judged.has_value());
+    ASSERT_EQ(judged->Warnings.size(), 1U);
+    EXPECT_EQ(judged->Warnings[0].Text, error);
+    EXPECT_TRUE(world.GunDataWarnings.none());
+    EXPECT_EQ(reported(), 0);
+
+    // The guns fire minute after minute: the gap is reported the first time, and only then.
+    for (int minute = 0; minute < 3; ++minute) {
+        CountFirePressure(world);
+        FireAllShips(world);
+    }
+    EXPECT_EQ(reported(), 1);
+    EXPECT_TRUE(world.GunDataWarnings.test(13));
+    EXPECT_EQ(engine::EstimateGunnery(world, ship, 1)->Warnings.size(), 1U);
+    EXPECT_EQ(reported(), 1);
+}
+
+TEST_F(FirePhaseTest, EstimatesDrawNoneOfTheBattlesDice) {
+    TFightingShip& ship = *Line("BS", 0, 1, origin).Flagship();
+    Line("BC", 1, 1, At(90, 11000), TShipType::BC);
+    AllSeeAll();
+    ship.CurrentTarget = world.Ships[1].get();
+    Script({});
+    const core::TRandomGenerator cosmeticBefore = world.CosmeticGenerator();
+
+    const auto first = engine::EstimateGunnery(world, ship, 1);
+    const auto again = engine::EstimateGunnery(world, ship, 1);
+    const auto judged = engine::MainGunHitChance(world, ship);
+    ASSERT_TRUE(first.has_value() && again.has_value() && judged.has_value());
+    EXPECT_GT(first->HitChance, 0.0);
+    EXPECT_GT(first->RateOfFire, 0.0);
+    EXPECT_TRUE(first->Warnings.empty());
+    // A second look shows what the first did, and the computer judges by the same chance.
+    EXPECT_EQ(again->RateOfFire, first->RateOfFire);
+    EXPECT_EQ(judged->HitChance, first->HitChance);
+    EXPECT_EQ(script->DrawCount(), 0);
+    core::TRandomGenerator cosmeticThen = cosmeticBefore;
+    EXPECT_EQ(world.Cosmetic().Random(1'000'000), cosmeticThen.Random(1'000'000));
 }
 
 } // namespace

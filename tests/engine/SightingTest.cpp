@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,12 +32,6 @@ protected:
         world.Environment.NightRange = 4000;
     }
 
-    // A point `east` and `north` nautical miles from the fixture's origin.
-    map::TGeoPos Offset(double east, double north) const {
-        const double cosLat = std::cos(56.0 * 3.14159265358979 / 180.0);
-        return {static_cast<std::int32_t>(origin.lon + east * 90000.0 / cosLat),
-                static_cast<std::int32_t>(origin.lat + north * 90000.0), 0};
-    }
     TFightingShip& Single(const std::string& name, int side, const map::TGeoPos& at,
                           designs::TShipType type = designs::TShipType::BB) {
         return *AddDivision(name, side, 0, 15, 1, at, type).Flagship();
@@ -220,23 +213,6 @@ TEST_F(SightingTest, VisibilityOfTheMinuteDrawsOnlyWithJitter) {
     EXPECT_EQ(19200, engine::VisibilityRange(world, destroyer, false));
     EXPECT_EQ(0, rolls.DrawCount());
     EXPECT_EQ(24500 * 8 / 10, engine::VisibilityRange(world, destroyer, true));
-}
-
-TEST_F(SightingTest, BattleSmokeThickensWhereManyDivisionsFire) {
-    world.Environment.WindForce = 0;
-    std::vector<TDivision*> lines;
-    for (int i = 0; i < 12; ++i) {
-        TDivision& d =
-            AddDivision("Line " + std::to_string(i), i % 2, 0, 15, 2, Offset(0.5 * i, 0));
-        d.Accusmoke = 50;
-        lines.push_back(&d);
-    }
-    // Every draw high: the smoke neither builds nor clears this minute.
-    Script(core::TScriptedRandom::Repeating({99}));
-    engine::UpdateBattleSmoke(world, *lines.front());
-    // Twelve smoky lines within 30,000 yards count 24, above 2 x 0 + 18.
-    EXPECT_EQ(2, lines.front()->BattleSmokeLevel);
-    EXPECT_EQ(50, lines.front()->Accusmoke);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "core/Random.h"
 #include "engine/Orders.h"
 #include "engine/entities/Torpedo.h"
-#include "engine/phases/MinuteBookkeeping.h"
+#include "engine/phases/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "core/Messages.h"
 #include "core/Sound.h"
 #include "engine/BattleState.h"
-#include "engine/phases/MinuteBookkeeping.h"
+#include "engine/phases/LogFlushes.h"
 #include "map/Geometry.h"
 #include "map/GlobeLayer.h"
 

@@ -11,7 +11,7 @@
 #include "core/Random.h"
 #include "core/Sound.h"
 #include "engine/BattleState.h"
-#include "engine/phases/FirePhase.h"
+#include "engine/Estimates.h"
 #include "map/Geometry.h"
 #include "map/GlobeLayer.h"
 #include "support/TestWorld.h"

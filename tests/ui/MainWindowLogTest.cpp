@@ -6,7 +6,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "engine/BattleState.h"
-#include "engine/phases/MinuteBookkeeping.h"
+#include "engine/phases/LogFlushes.h"
 #include "ui/MainWindow.h"
 #include "ui/ShipStatus.h"
 

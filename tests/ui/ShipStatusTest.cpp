@@ -10,8 +10,8 @@
 #include "core/Rounding.h"
 #include "core/Sound.h"
 #include "engine/BattleState.h"
+#include "engine/Estimates.h"
 #include "engine/StateText.h"
-#include "engine/phases/FirePhase.h"
 #include "map/Geometry.h"
 #include "scenario/GameStart.h"
 

@@ -11,6 +11,10 @@ namespace {
 constexpr int kMinutesBeforeQuietEnd = 30;
 } // namespace
 
+void SetAllHomeFlags(TBattleState& world) {
+    world.AllHome = {true, true};
+}
+
 void EndOfScenarioChecks(TBattleState& world) {
     // Several checks may fire in one minute (the time limit and an empty sea, say): all are
     // evaluated, but only the first ends the game, so the end is announced, the sinking ships

@@ -3,21 +3,18 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "combat/Gunnery.h"
-#include "combat/Visibility.h"
-#include "core/GameClock.h"
 #include "core/Messages.h"
 #include "core/Random.h"
-#include "core/Rounding.h"
 #include "designs/ShipTypes.h"
 #include "engine/BattleState.h"
-#include "engine/phases/Sighting.h"
+#include "engine/services/FireConditions.h"
 #include "map/Geometry.h"
-#include "map/GlobeUnits.h"
 
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -676,65 +673,6 @@ void CountFirePressure(TBattleState& world) {
 
 namespace {
 
-// The point of the globe under the sun.
-map::TGeoPos SunPosition(const combat::TSunPoint& sun) {
-    const double perDegree = static_cast<double>(map::kGlobeUnitsPerDegree);
-    return {map::WrapLongitude(core::Round(sun.LongitudeDegrees * perDegree)),
-            static_cast<std::int32_t>(core::Round(sun.LatitudeDegrees * perDegree)), 0};
-}
-
-// A low sun: dusk lies a short way east or west of a ship in daylight, so the sun stands just
-// above the horizon.
-bool LowSun(const map::TGeoPos& at, const combat::TSunPoint& sun) {
-    constexpr std::int64_t kDuskOffset = 800000; // globe units, about nine miles
-    for (const std::int64_t offset : {kDuskOffset, -kDuskOffset}) {
-        const map::TGeoPos p{map::WrapLongitude(at.lon + offset), at.lat, 0};
-        if (combat::LightCondition(map::SpherePoint(p), sun) == combat::kLightDusk) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Where the light comes from, for a firing ship: it matters only to a ship in twilight, or in
-// daylight with the sun low and the sky clear.
-struct TFireLight {
-    bool LowSun = false;
-    int LightBearing = 0;
-};
-
-TFireLight FireLight(const TBattleState& world, const TFightingShip& firer,
-                     const combat::TSunPoint& sun) {
-    TFireLight light;
-    const int weather = world.Environment.Weather;
-    const bool clearSky = weather == combat::kClear || weather == combat::kPartlyCloudy;
-    if (firer.LightState == combat::kLightDay && clearSky) {
-        light.LowSun = LowSun(firer.Position(), sun);
-    }
-    if (firer.LightState == combat::kLightDusk || light.LowSun) {
-        light.LightBearing = map::BearingBetween(firer.Position(), SunPosition(sun));
-    }
-    return light;
-}
-
-combat::TFireGeometry Geometry(TBattleState& world, const TFightingShip& firer,
-                               const TFightingShip& target, const TFireLight& light) {
-    core::IMessages& messages = world.Messages();
-    combat::TFireGeometry g;
-    g.RangeYards = Range(world, firer, target);
-    g.TrueBearing = world.SightingPairs.Bearing(firer, target);
-    g.RelativeBearing = map::AddBearing(g.TrueBearing, -firer.Course());
-    g.IncomingBearing = TFightingShip::IncomingBearing(&target, &firer, messages);
-    g.ShipsInBetween = world.SightingPairs.ShipsInBetween(firer, target, world.Ships);
-    // A burning ship at night is seen (and aimed at) by her fires as far as the lookouts saw her.
-    g.TargetVisibility = world.VisibilityRange(target, false) + FireGlowYards(target);
-    g.FirerVisibility = world.VisibilityRange(firer, false);
-    g.SmokeInterference = SmokeInterference(world, firer, target);
-    g.LowSun = light.LowSun;
-    g.LightBearing = light.LightBearing;
-    return g;
-}
-
 // The messages of a salvo go to the minute's log; its line to the gunnery log.
 void Record(TBattleState& world, const TFightingShip& firer, const TFightingShip& target,
             const combat::TSalvo& salvo, int level) {
@@ -757,39 +695,6 @@ void Record(TBattleState& world, const TFightingShip& firer, const TFightingShip
     }
 }
 
-// What every salvo of the minute reads from the world's clock.
-struct TMinuteFacts {
-    std::string Time;
-    int ScenarioYear = 0;
-    int GameDay = 0;
-    combat::TSunPoint Sun;
-};
-
-TMinuteFacts FactsOfTheMinute(const TBattleState& world) {
-    return {core::FormatTime(world.Clock), world.ScenarioYear(), static_cast<int>(world.Clock),
-            combat::SubSolarPoint(world.Clock)};
-}
-
-combat::TGunneryConditions Conditions(TBattleState& world, const TFightingShip& ship,
-                                      const TFightingShip& target, const TMinuteFacts& facts) {
-    const int side = ship.Side;
-    combat::TGunneryConditions conditions{world.WeaponTables, world.NationOf(ship),
-                                          world.NationOf(target), world.Messages(),
-                                          world.GunDataWarnings};
-    conditions.SideGunneryBonus =
-        core::IsOpponent(side) ? world.Sides[static_cast<std::size_t>(side)].ScenarioAccuracy : 0;
-    conditions.ScenarioYear = facts.ScenarioYear;
-    conditions.GameDay = facts.GameDay;
-    conditions.Weather = world.Environment.Weather;
-    conditions.SeaState = world.Environment.WindForce;
-    conditions.FFRLow = world.Rules.FFRLow;
-    conditions.Time = facts.Time;
-    conditions.Report = world.PlayerMaySee(ship) || world.PlayerMaySee(target);
-    conditions.OpenFireMsg = world.Preferences.OpenFireMsg;
-    conditions.PlayerSide = world.PlayerSide;
-    return conditions;
-}
-
 void FireShip(TBattleState& world, TFightingShip& ship, const TMinuteFacts& facts) {
     if (ship.IsSinkingOrSunk() || (ship.Collided && ship.CurrentSpeed == 0)) {
         return;
@@ -810,11 +715,13 @@ void FireShip(TBattleState& world, TFightingShip& ship, const TMinuteFacts& fact
             ship.Calibre[static_cast<std::size_t>(battery.level)] <= 0) {
             continue;
         }
-        const combat::TGunneryConditions conditions = Conditions(world, ship, *target, facts);
+        const combat::TGunneryConditions conditions =
+            GunneryConditions(world, ship, *target, facts, world.Messages(), world.GunDataWarnings);
         if (!light) {
             light = FireLight(world, ship, facts.Sun);
         }
-        const combat::TFireGeometry geometry = Geometry(world, ship, *target, *light);
+        const combat::TFireGeometry geometry =
+            FireGeometry(world, ship, *target, *light, world.Messages());
         const combat::TSalvo salvo = combat::FireGuns(ship, target, battery.level, geometry,
                                                       conditions, world.Random(), world.Cosmetic());
         Record(world, ship, *target, salvo, battery.level);
@@ -825,6 +732,13 @@ void FireShip(TBattleState& world, TFightingShip& ship, const TMinuteFacts& fact
 }
 
 } // namespace
+
+void RememberGunfire(TBattleState& world) {
+    for (const auto& s : world.Ships) {
+        s->FiredLastMinute = s->FiredThisMinute;
+        s->FiredThisMinute = false;
+    }
+}
 
 void FireAllShips(TBattleState& world) {
     const TMinuteFacts facts = FactsOfTheMinute(world);
@@ -856,74 +770,6 @@ void FireAllShips(TBattleState& world) {
         ship->BiggestCalibreAtMe = 0;
         ship->Collided = false;
     }
-}
-
-namespace {
-
-// The target of a gun level, and the conditions and geometry it would fire under this minute.
-struct TAim {
-    const TFightingShip* Target = nullptr;
-    int Calibre = 0;
-    std::optional<combat::TGunneryConditions> Conditions;
-    combat::TFireGeometry Geometry;
-};
-
-std::optional<TAim> AimOf(TBattleState& world, const TFightingShip& ship, int level) {
-    const TFightingShip* target =
-        level == kMainGuns ? ship.CurrentTarget
-        : level == kSecondaryGuns
-            ? (ship.SecondaryStarboardTarget != nullptr ? ship.SecondaryStarboardTarget
-                                                        : ship.SecondaryPortTarget)
-            : (ship.TertiaryStarboardTarget != nullptr ? ship.TertiaryStarboardTarget
-                                                       : ship.TertiaryPortTarget);
-    const int calibre = level >= kMainGuns && level <= kTertiaryGuns
-                            ? ship.Calibre[static_cast<std::size_t>(level)]
-                            : 0;
-    if (target == nullptr || target->Sunk || calibre <= 0) {
-        return std::nullopt;
-    }
-    TAim aim;
-    aim.Target = target;
-    aim.Calibre = calibre;
-    aim.Conditions.emplace(Conditions(world, ship, *target, FactsOfTheMinute(world)));
-    aim.Geometry =
-        Geometry(world, ship, *target, FireLight(world, ship, combat::SubSolarPoint(world.Clock)));
-    return aim;
-}
-
-} // namespace
-
-std::optional<TGunneryEstimate> EstimateGunnery(TBattleState& world, const TFightingShip& ship,
-                                                int level) {
-    const std::optional<TAim> aim = AimOf(world, ship, level);
-    if (!aim) {
-        return std::nullopt;
-    }
-    TGunneryEstimate estimate;
-    estimate.Target = aim->Target;
-    estimate.RangeYards = aim->Geometry.RangeYards;
-    estimate.HitChance =
-        combat::HitChance(ship, *aim->Target, aim->Calibre, false, &estimate.Reasons, level,
-                          aim->Geometry, *aim->Conditions);
-    // The rate of fire has its own dice: the window rolls them on the cosmetic generator, so
-    // looking never changes the battle.
-    estimate.RateOfFire = combat::RateOfFire(
-        ship, aim->Calibre, *aim->Target, combat::IsThickWeather(aim->Conditions->Weather), level,
-        aim->Geometry, *aim->Conditions, world.Cosmetic());
-    return estimate;
-}
-
-std::optional<double> MainGunHitChance(TBattleState& world, const TFightingShip& ship) {
-    const std::optional<TAim> aim = AimOf(world, ship, kMainGuns);
-    if (!aim) {
-        return std::nullopt;
-    }
-    return combat::HitChance(ship, *aim->Target, aim->Calibre, false, nullptr, kMainGuns,
-                             aim->Geometry, *aim->Conditions);
-}
-
-void WriteGunneryLog(TBattleState& world) {
-    world.GunneryLog.Write(world.Folders().GunneryLogFile(), world.Messages());
 }
 
 TFightingShip* GetMainEnemy(TBattleState& world, const TFightingShip& ship) {

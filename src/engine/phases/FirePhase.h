@@ -1,9 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 namespace tarnwake::combat {
 class TDivision;
 class TFightingShip;
@@ -35,26 +31,11 @@ int BatteryRange(const TBattleState& world, const combat::TFightingShip& ship, i
 // The minute's counters are cleared and every ship counts the guns aimed at it; light ships
 // under heavy fire flinch.
 void CountFirePressure(TBattleState& world);
+// Last minute's gun flashes become the ones the lookouts and gunlayers of this minute saw; this
+// minute's are yet to come.
+void RememberGunfire(TBattleState& world);
 // The gunfire phase: every ship fires each of its batteries at its targets.
 void FireAllShips(TBattleState& world);
-// What a ship's guns of one level would do against their present target this minute, for the
-// windows: the hit chance per round with the reason of every modifier, and the rate of fire per
-// gun. None without a target or guns. The battle's dice are not touched.
-struct TGunneryEstimate {
-    const combat::TFightingShip* Target = nullptr;
-    int RangeYards = 0;
-    double HitChance = 0.0; // percent per round
-    double RateOfFire = 0.0;
-    std::vector<std::string> Reasons;
-};
-std::optional<TGunneryEstimate> EstimateGunnery(TBattleState& world,
-                                                const combat::TFightingShip& ship, int level);
-// The hit chance per round, in percent, of the ship's main guns against her main target this
-// minute, for the computer's judgement of enemy fire; none without a target or main guns. No
-// dice are drawn.
-std::optional<double> MainGunHitChance(TBattleState& world, const combat::TFightingShip& ship);
-// The gunnery log's new lines go to its file.
-void WriteGunneryLog(TBattleState& world);
 
 // The enemy a ship is fighting, for the computer's tactics: the nearest sighted enemy of a
 // matching type; none for types that have no such enemy.

@@ -9,10 +9,10 @@
 #include "core/Rounding.h"
 #include "designs/NationsTable.h"
 #include "engine/BattleState.h"
-#include "engine/entities/SmokeFloat.h"
+#include "engine/phases/Clock.h"
 #include "engine/phases/ContactReports.h"
-#include "engine/phases/MinuteBookkeeping.h"
 #include "engine/phases/Objectives.h"
+#include "engine/phases/Smoke.h"
 #include "engine/phases/Torpedoes.h"
 #include "engine/services/SightingPairs.h"
 #include "map/Geometry.h"
@@ -48,11 +48,6 @@ constexpr int kOwnLookoutNearPercent = 50;
 // the flagship.
 constexpr int kFollowerLooksPercent = 69;
 
-// Battle smoke of the observer's division takes a tenth of the range per level.
-constexpr int kBattleSmokeTenth = 10;
-// Smoke floats: one across the line of sight leaves a tenth of the range, two hide a ship.
-constexpr double kFloatCorridorYards = 200.0;
-constexpr int kFloatBearingWindow = 70;
 // Small ships' lookouts sit low: beyond 5000 yards they see a tenth less.
 constexpr int kLowLookoutYards = 5000;
 // A burning ship at night shows its fire.
@@ -119,19 +114,6 @@ constexpr int kForgetDice = 3;
 // A ship steering for its own contact gives it up now and again.
 constexpr int kOwnCourseDropTenths = 10;
 constexpr int kOwnCourseDropNoEnemy = 5;
-constexpr int kFunnelSmokeHides = 6;
-
-// Funnel smoke.
-constexpr double kFunnelReachMarginYards = 500.0;
-constexpr double kFunnelCorridorYards = 150.0;
-constexpr double kOwnFunnelCorridorYards = 100.0;
-constexpr double kScreenCorridorYards = 180.0;
-constexpr int kFloatSmokeWeight = 4;
-
-// Battle smoke.
-constexpr int kBattleSmokeNeighbourYards = 30000;
-constexpr int kDesignSpeedMargin = 2;
-constexpr int kSmokeScreenMinutes = 20;
 
 constexpr double Squared(double x) {
     return x * x;
@@ -165,66 +147,6 @@ void AddOnce(std::vector<TFightingShip*>& list, TFightingShip* ship) {
     if (std::find(list.begin(), list.end(), ship) == list.end()) {
         list.push_back(ship);
     }
-}
-
-// A point's distance across a line of sight and whether its foot falls on the line, on a
-// plane laid on the globe at the observer (longitudes shortened by the cosine of the
-// latitude): within a few tens of miles that is as good as the sphere.
-struct TSightLine {
-    double CosLat = 1.0;
-    map::TGeoPos From;
-    double Dx = 0.0; // to the far end, in latitude units
-    double Dy = 0.0;
-    double LengthSquared = 0.0;
-
-    TSightLine(const map::TGeoPos& from, const map::TGeoPos& to) : From(from) {
-        CosLat = std::cos(static_cast<double>(from.lat) * map::kRadiansPerGlobeUnit);
-        Dx = static_cast<double>(map::LongitudeStep(from.lon, to.lon)) * CosLat;
-        Dy = static_cast<double>(std::int64_t{to.lat} - from.lat);
-        LengthSquared = Dx * Dx + Dy * Dy;
-    }
-    // Whether `p` lies within `yards` of the line and between its ends.
-    bool Near(const map::TGeoPos& p, double yards) const {
-        if (LengthSquared <= 0.0) {
-            return false;
-        }
-        const double px = static_cast<double>(map::LongitudeStep(From.lon, p.lon)) * CosLat;
-        const double py = static_cast<double>(std::int64_t{p.lat} - From.lat);
-        const double t = (px * Dx + py * Dy) / LengthSquared;
-        if (t < 0.0 || t > 1.0) {
-            return false;
-        }
-        const double ex = px - t * Dx;
-        const double ey = py - t * Dy;
-        const double tolerance = yards * map::kGlobeUnitsPerYard;
-        return ex * ex + ey * ey < tolerance * tolerance;
-    }
-};
-
-// Smoke floats lying across the line of sight from `from` to `to` (whose bearing is given).
-int CountFloatsAcross(const TBattleState& world, const map::TGeoPos& from, const map::TGeoPos& to,
-                      int bearing) {
-    const std::int64_t margin =
-        static_cast<std::int64_t>(kFloatCorridorYards * map::kGlobeUnitsPerYard) * 2;
-    const std::int64_t lonFar = from.lon + map::LongitudeStep(from.lon, to.lon);
-    const std::int64_t west = std::min<std::int64_t>(from.lon, lonFar) - margin;
-    const std::int64_t east = std::max<std::int64_t>(from.lon, lonFar) + margin;
-    const std::int64_t south = std::min(from.lat, to.lat) - margin;
-    const std::int64_t north = std::max(from.lat, to.lat) + margin;
-    const TSightLine line(from, to);
-    int count = 0;
-    for (const auto& smoke : world.SmokeFloats) {
-        const map::TGeoPos& p = smoke->Origin;
-        const std::int64_t lon = from.lon + map::LongitudeStep(from.lon, p.lon);
-        if (lon < west || lon > east || p.lat < south || p.lat > north ||
-            !line.Near(p, kFloatCorridorYards)) {
-            continue;
-        }
-        if (map::CourseDifference(map::BearingBetween(from, p), bearing) < kFloatBearingWindow) {
-            ++count;
-        }
-    }
-    return count;
 }
 
 class TSightingPass {
@@ -527,19 +449,16 @@ void TSightingPass::ExamineFriend(const TDivision& division, int slot, int t, do
 }
 
 int TSightingPass::SmokeFloatsAcross(int slot, int t) {
-    if (world_.SmokeFloats.empty()) {
-        return 0;
-    }
-    return CountFloatsAcross(world_, pairs_.At(slot).Position, pairs_.At(t).Position,
-                             pairs_.Bearing(slot, t));
+    return engine::SmokeFloatsAcross(world_, pairs_.At(slot).Position, pairs_.At(t).Position,
+                                     pairs_.Bearing(slot, t));
 }
 
 void TSightingPass::ExamineEnemy(TDivision& division, TFightingShip& observer, int slot, int t,
                                  double range, bool follower) {
     TFightingShip& target = *world_.Ships[static_cast<std::size_t>(t)];
-    int m = VisibilityWithJitter(t) * (100 - kBattleSmokeTenth * division.BattleSmokeLevel) / 100;
-    const int floats = SmokeFloatsAcross(slot, t);
-    m -= m * floats * 9 / 10;
+    // m: how far this lookout sees the target (of slot t) now, in yards.
+    const int clear = VisibilityWithJitter(t);
+    int m = RangeThroughSmoke(clear, division.BattleSmokeLevel, SmokeFloatsAcross(slot, t));
     if (IsSmallObserver(observer) && m > kLowLookoutYards) {
         m = Tenths(m, kLowLookoutTenths);
     }
@@ -777,8 +696,7 @@ void TSightingPass::AfterThePass(TFightingShip& ship) {
         auto& list = ship.Sighted;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](TFightingShip* other) {
-                                      return FunnelSmokeCount(world_, ship, *other) >=
-                                             kFunnelSmokeHides;
+                                      return FunnelSmokeHides(world_, ship, *other);
                                   }),
                    list.end());
     }
@@ -816,136 +734,40 @@ int FireGlowYards(const TFightingShip& ship) {
     return FireBonus(ship.LightState, ship.FireLevel);
 }
 
-int VisibilityRange(TBattleState& world, const TFightingShip& ship, bool weatherJitter) {
-    int light = 0;
-    int range = 0;
+namespace {
+
+// The light at the ship and how far it lets her be seen, before the weather's jitter and her
+// size: as the minute measured them, or measured now for a ship the minute does not hold.
+struct TLightAtShip {
+    int Light = 0;
+    int Range = 0; // yards
+};
+
+TLightAtShip LightAt(const TBattleState& world, const TFightingShip& ship) {
     if (const TSightingPairs::TShipMinute* m = world.SightingPairs.Find(ship)) {
-        light = m->Light;
-        range = m->LightRange;
-    } else {
-        light = combat::LightCondition(ship.Position(), world.Clock);
-        range = combat::LightVisibility(
-            light, {world.Environment.DayRange, world.Environment.NightRange}, ship.CurrentSpeed);
+        return {m->Light, m->LightRange};
     }
-    if (weatherJitter) {
-        range += combat::VisibilityJitter(world.Environment.Weather, world.Random());
-    }
-    return combat::ScaledVisibility(range, ship.ShipType, light, ship.FiredLastMinute);
+    const int light = combat::LightCondition(ship.Position(), world.Clock);
+    return {light, combat::LightVisibility(
+                       light, {world.Environment.DayRange, world.Environment.NightRange},
+                       ship.CurrentSpeed)};
 }
 
-int FunnelSmokeCount(TBattleState& world, const TFightingShip& observer,
-                     const TFightingShip& target) {
-    const map::TGeoPos from = observer.Position();
-    const map::TGeoPos to = target.Position();
-    const double range = world.SightingPairs.Range(observer, target);
-    const int bearing = world.SightingPairs.Bearing(observer, target);
-    const TSightLine line(from, to);
-    const double cutChord = map::ChordOfYards(range + kFunnelReachMarginYards);
-    const double cutChordSquared = cutChord * cutChord;
-    const auto sphereOf = [&world](const TFightingShip& ship) {
-        const TSightingPairs::TShipMinute* m = world.SightingPairs.Find(ship);
-        return m != nullptr ? m->Sphere : map::SpherePoint(ship.Position());
-    };
-    const map::TSpherePoint origin = sphereOf(observer);
-    int count = 0;
-    for (const auto& s : world.Ships) {
-        const int weight = combat::FunnelSmokeWeight(s->ShipType);
-        if (weight == 0 || s->Sunk || map::ChordSquared(origin, sphereOf(*s)) > cutChordSquared) {
-            continue;
-        }
-        if (s.get() != &observer) {
-            // The nearer a smoking ship, the wider the arc of sky its smoke covers.
-            const double r = world.SightingPairs.Range(observer, *s);
-            const int window = r < 1000.0 ? 50 : r < 2000.0 ? 30 : r < 5000.0 ? 20 : 15;
-            if (map::CourseDifference(world.SightingPairs.Bearing(observer, *s), bearing) >
-                window) {
-                continue;
-            }
-        }
-        if (s.get() != &target) {
-            // The newest point of the observer's own trail is at its funnels, not across the
-            // line.
-            const bool own = s.get() == &observer;
-            const double corridor = own ? kOwnFunnelCorridorYards : kFunnelCorridorYards;
-            for (std::size_t k = own ? 1 : 0; k < s->FunnelTrail.size(); ++k) {
-                const auto& point = s->FunnelTrail[k];
-                if (point.Present && line.Near(point.At, corridor)) {
-                    count += weight;
-                }
-            }
-        }
-        for (const auto& point : s->ScreenTrail) {
-            if (point.Present && line.Near(point.At, kScreenCorridorYards)) {
-                count += weight;
-            }
-        }
+} // namespace
+
+int VisibilityRange(TBattleState& world, const TFightingShip& ship, bool weatherJitter) {
+    if (!weatherJitter) {
+        return SteadyVisibilityRange(world, ship);
     }
-    return count + kFloatSmokeWeight * CountFloatsAcross(world, from, to, bearing);
+    const TLightAtShip at = LightAt(world, ship);
+    const int range =
+        at.Range + combat::VisibilityJitter(world.Environment.Weather, world.Random());
+    return combat::ScaledVisibility(range, ship.ShipType, at.Light, ship.FiredLastMinute);
 }
 
-int SmokeFloatsAcross(const TBattleState& world, const TFightingShip& observer,
-                      const TFightingShip& target) {
-    if (world.SmokeFloats.empty()) {
-        return 0;
-    }
-    return CountFloatsAcross(world, observer.Position(), target.Position(),
-                             world.SightingPairs.Bearing(observer, target));
-}
-
-int SmokeInterference(TBattleState& world, const TFightingShip& firer,
-                      const TFightingShip& target) {
-    if (world.Rules.CountFunnelSmoke) {
-        return FunnelSmokeCount(world, firer, target) / kFloatSmokeWeight;
-    }
-    return SmokeFloatsAcross(world, firer, target);
-}
-
-void UpdateBattleSmoke(TBattleState& world, TDivision& division) {
-    TFightingShip* flagship = division.Flagship();
-    if (flagship == nullptr) {
-        return;
-    }
-    core::TRandomGenerator& random = world.Random();
-    const int wind = world.Environment.WindForce;
-    if (flagship->FiredThisMinute) {
-        ++division.Accusmoke;
-    }
-    if (flagship->CurrentSpeed >= flagship->Speed - kDesignSpeedMargin &&
-        random.Random(5 * wind + 100) < 50) {
-        ++division.Accusmoke;
-    }
-    if (flagship->SmokeMinutes > kSmokeScreenMinutes) {
-        ++division.Accusmoke;
-    }
-    if (random.Random(60 - 2 * wind) < division.Accusmoke) {
-        division.Accusmoke = std::max(0, division.Accusmoke - 1);
-    }
-    int n = 0;
-    const map::TGeoPos here = flagship->Position();
-    const double cosLatitude = flagship->SpherePosition().CosPhi;
-    for (const auto& other : world.Divisions) {
-        const TFightingShip* otherFlag = other->Flagship();
-        if (otherFlag == nullptr) {
-            continue;
-        }
-        const map::TGeoPos there = otherFlag->Position();
-        if (map::LatitudesFartherApartThan(here, there, kBattleSmokeNeighbourYards) ||
-            map::SurelyFartherApartThan(here, there, cosLatitude, kBattleSmokeNeighbourYards) ||
-            world.SightingPairs.Range(*flagship, *otherFlag) > kBattleSmokeNeighbourYards) {
-            continue;
-        }
-        const bool counts = other->Ships.size() > 1 ||
-                            (random.Random(100) < 50 && IsCapitalOrArmoured(otherFlag->ShipType));
-        if (!counts) {
-            continue;
-        }
-        if (other->Accusmoke > wind + 38) {
-            n += 2;
-        } else if (other->Accusmoke > wind + 28) {
-            n += 1;
-        }
-    }
-    division.BattleSmokeLevel = n > 2 * wind + 18 ? 2 : n > wind + 10 ? 1 : 0;
+int SteadyVisibilityRange(const TBattleState& world, const TFightingShip& ship) {
+    const TLightAtShip at = LightAt(world, ship);
+    return combat::ScaledVisibility(at.Range, ship.ShipType, at.Light, ship.FiredLastMinute);
 }
 
 void OfferImportantEnemy(TBattleState& world, int side, const TFightingShip& enemy) {

@@ -17,29 +17,14 @@ class TBattleState;
 void Checksightings(TBattleState& world);
 // The pass itself: answers whether it asks the clock to stop.
 bool CheckSightingsPass(TBattleState& world);
-// The smoke lying across the line of sight from `observer` to `target`, as a weighted count:
-// six or more hides the target.
-int FunnelSmokeCount(TBattleState& world, const combat::TFightingShip& observer,
-                     const combat::TFightingShip& target);
-// Smoke floats across the line of sight: within 200 yards of it, and less than 70 degrees off
-// the bearing of the target.
-int SmokeFloatsAcross(const TBattleState& world, const combat::TFightingShip& observer,
-                      const combat::TFightingShip& target);
-// The smoke sources between two ships that spoil a gunlayer's aim, in tenths of the hit chance:
-// each float across the line, and with "count smoke" every big ship's worth of funnel and
-// screen smoke.
-int SmokeInterference(TBattleState& world, const combat::TFightingShip& firer,
-                      const combat::TFightingShip& target);
-
-// Once a minute per division: the smoke the division has made builds up or clears, and the
-// battle smoke around it follows. The one writer of the division's battle-smoke level.
-void UpdateBattleSmoke(TBattleState& world, combat::TDivision& division);
 
 // How much farther a ship burning at night can be seen than its visibility range, yards.
 int FireGlowYards(const combat::TFightingShip& ship);
 
 // How far the ship can be seen now, in yards, with or without the weather's jitter.
 int VisibilityRange(TBattleState& world, const combat::TFightingShip& ship, bool weatherJitter);
+// The same without the jitter: a query, for the rules and windows that only read the battle.
+int SteadyVisibilityRange(const TBattleState& world, const combat::TFightingShip& ship);
 
 // Whether the ship has a ship of the other side in its sighted list (neutral shipping is
 // nobody's enemy).

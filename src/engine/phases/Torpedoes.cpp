@@ -530,10 +530,6 @@ bool AnyTorpedoRunning(const TBattleState& world) {
     return !world.Torpedoes.empty();
 }
 
-void WriteTorpedoLog(TBattleState& world) {
-    world.TorpedoLog.Write(world.Folders().TorpedoLogFile(), world.Messages());
-}
-
 void LogUnderwaterDamage(TBattleState& world, const TFightingShip& ship, const std::string& text) {
     const bool blewUp = !text.empty() && text.front() == '9';
     const std::size_t start = text.find_first_not_of(' ', blewUp ? 1 : 0);

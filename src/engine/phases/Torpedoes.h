@@ -49,8 +49,6 @@ bool TorpedoContact(TBattleState& world, TTorpedo& torpedo, combat::TFightingShi
 int TorpedoDangerRadius(const combat::TFightingShip& ship, bool fastGame, bool bySubmarine);
 // Whether any torpedo is in the water.
 bool AnyTorpedoRunning(const TBattleState& world);
-// The torpedo log's new lines go to its file.
-void WriteTorpedoLog(TBattleState& world);
 
 // The damage text of a torpedo or mine hit, logged for the player; a ship that blew up is
 // logged with the explosion's marker.
