@@ -67,7 +67,7 @@ int TFullKnowledge::MaxSpeed(const TFightingShip& enemy) const {
 }
 
 int TFullKnowledge::VisibilityRange(const TFightingShip& enemy) const {
-    return engine::VisibilityRange(world_, enemy, false);
+    return engine::VisibilityRange(world_, enemy);
 }
 
 int TFullKnowledge::Course(const TFightingShip& enemy) const {

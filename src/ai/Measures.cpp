@@ -100,7 +100,7 @@ int EnemyStrength(const TDecisionContext& context, const TFightingShip& ship, bo
 }
 
 int OwnStrength(const TDecisionContext& context, const TFightingShip& ship, int maxRange) {
-    const double support = kSupportShare * engine::VisibilityRange(context.World, ship, false);
+    const double support = kSupportShare * engine::VisibilityRange(context.World, ship);
     const double limit = std::min(static_cast<double>(maxRange), support);
     int total = 0;
     const map::TGeoPos here = ship.Position();

@@ -1769,7 +1769,7 @@ void TStanceCourse::RejoinStation() {
                       : combat::ScreenPoint(division_, *lead, world_);
     } else if (division_.Role == combat::roleScout &&
                toLast > std::min(kScoutRejoinYards,
-                                 static_cast<int>(engine::VisibilityRange(world_, flag_, false)))) {
+                                 static_cast<int>(engine::VisibilityRange(world_, flag_)))) {
         station = combat::ScoutPoint(division_, lead, world_);
     }
     if (station) {

@@ -38,8 +38,8 @@ public:
     virtual const designs::TNation& NationOf(const TFightingShip& ship) const = 0;
     // The divisions in play, in list order.
     virtual std::vector<TDivision*> AllDivisions() const = 0;
-    // How far the ship can be seen now, in yards (weather jitter on or off).
-    virtual int VisibilityRange(const TFightingShip& ship, bool weatherJitter) = 0;
+    // How far the ship can be seen now, in yards.
+    virtual int VisibilityRange(const TFightingShip& ship) const = 0;
     // The weather code: 0 fog, 1 mist, 2 clear ... 7 heavy rain.
     virtual int WeatherCode() const = 0;
     // The nearest base or port of the ship's side that can take it: its position and

@@ -95,7 +95,7 @@ void UpdateSearchLinePoints(TDivision& division, IBattleContext& context) {
         }
         // Ships spread so that each sees a little past the halfway mark to its neighbour.
         const double s =
-            std::min(20000.0, std::max(3000.0, 0.95 * context.VisibilityRange(*flag, false)));
+            std::min(20000.0, std::max(3000.0, 0.95 * context.VisibilityRange(*flag)));
         const int course = division.Course;
         const int towardOdd = course <= 180 ? AddBearing(course, 90) : AddBearing(course, -90);
         const int towardEven = course <= 180 ? AddBearing(course, -90) : AddBearing(course, 90);
@@ -145,7 +145,7 @@ void UpdateScreenPoints(TDivision& division, IBattleContext& context) {
             }
         };
         if (division.Role == roleScout) {
-            const double b = std::max(2000.0, 0.8 * context.VisibilityRange(*flag, false));
+            const double b = std::max(2000.0, 0.8 * context.VisibilityRange(*flag));
             if (division.Ships.size() == 2) {
                 addAll(b, {{270, 0.8}});
             } else {
@@ -260,7 +260,7 @@ std::optional<TGeoPos> ScoutPoint(TDivision& division, TDivision* lead, IBattleC
         const TFightingShip& leadFlag = *lead->Flagship();
         const double d = std::max<double>(
             2000.0,
-            static_cast<double>(core::Round(0.8 * context.VisibilityRange(leadFlag, false))));
+            static_cast<double>(core::Round(0.8 * context.VisibilityRange(leadFlag))));
         const TPlaceAmong place = PlaceAmong(division, *lead, roleScout, context);
         const int n = place.count;
         const int k = place.number;

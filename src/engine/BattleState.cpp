@@ -398,8 +398,8 @@ std::vector<TDivision*> TBattleState::AllDivisions() const {
     return all;
 }
 
-int TBattleState::VisibilityRange(const TFightingShip& ship, bool weatherJitter) {
-    return engine::VisibilityRange(*this, ship, weatherJitter);
+int TBattleState::VisibilityRange(const TFightingShip& ship) const {
+    return engine::VisibilityRange(*this, ship);
 }
 
 bool TBattleState::NearestBase(const TFightingShip&, map::TGeoPos&, std::string&) {

@@ -193,7 +193,8 @@ public:
     // ---- Services
     // Questions asked here are journaled (and answered from the journal in a replay).
     core::IMessages& Messages() override { return answers_; }
-    core::ISound& Sound() { return *sound_; }
+    // Sound changes nothing in the battle, so windows with a const view may play it too.
+    core::ISound& Sound() const { return *sound_; }
     core::TRandomGenerator& Random() override { return *random_; }
     core::TRandomGenerator& Cosmetic() { return cosmetic_; }
     // Chooses among the sounds of the log: the sound service's own, so that whether and how the
@@ -444,7 +445,7 @@ public:
     map::TGlobe& Globe() override { return Chart; }
     const designs::TNation& NationOf(const combat::TFightingShip& ship) const override;
     std::vector<combat::TDivision*> AllDivisions() const override;
-    int VisibilityRange(const combat::TFightingShip& ship, bool weatherJitter) override;
+    int VisibilityRange(const combat::TFightingShip& ship) const override;
     int WeatherCode() const override { return Environment.Weather; }
     // There are no bases or ports in a battle of this game: every division can reach home.
     bool NearestBase(const combat::TFightingShip& ship, map::TGeoPos& where,

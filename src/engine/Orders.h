@@ -107,6 +107,25 @@ struct TAnswer {
 // orders back through here.
 TOrderResult IssueOrder(TBattleState& world, const TOrder& order);
 
+// Where the windows send the player's orders. A window sees the battle only through a const
+// view, so that opening, reading and closing it changes nothing; what the player changes goes
+// through here, and so through the checks and the journal of `IssueOrder`.
+class IOrderSink {
+public:
+    virtual ~IOrderSink() = default;
+    virtual TOrderResult Issue(const TOrder& order) = 0;
+};
+
+// The sink of one battle: issues each order to it.
+class TBattleOrders final : public IOrderSink {
+public:
+    explicit TBattleOrders(TBattleState& world) : world_(world) {}
+    TOrderResult Issue(const TOrder& order) override { return IssueOrder(world_, order); }
+
+private:
+    TBattleState& world_;
+};
+
 // Whether the player may give the divisions of a side orders: always, unless the scenario
 // keeps them waiting for the side's first sighting.
 bool OrdersAllowed(const TBattleState& world, int side);

@@ -3,6 +3,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Colour.h"
+#include "core/Messages.h"
 #include "engine/BattleState.h"
 #include "engine/SideView.h"
 #include "map/Geometry.h"
@@ -1192,7 +1193,7 @@ void TChartPainter::RangeCircle(const map::TGeoPos& centre, double yards, const 
     painter_.drawPolyline(ring);
 }
 
-void TChartPainter::RangeRings(engine::TBattleState& world, const TRangeRings& rings,
+void TChartPainter::RangeRings(const engine::TBattleState& world, const TRangeRings& rings,
                                const combat::TDivision* selected) {
     if (!rings.sighting && !rings.guns && !rings.endurance) {
         return;
@@ -1213,16 +1214,17 @@ void TChartPainter::RangeRings(engine::TBattleState& world, const TRangeRings& r
         }
         const map::TGeoPos at = flagship->Position();
         if (rings.sighting) {
-            RangeCircle(at, world.VisibilityRange(*flagship, false), RingPen(rkSighting));
+            RangeCircle(at, world.VisibilityRange(*flagship), RingPen(rkSighting));
         }
         if (rings.guns) {
             const int maxRange = world.WeaponTables.MaxRange(flagship->Calibre[kMainGuns]);
             RangeCircle(at, flagship->GetMaxRange(kMainGuns, maxRange), RingPen(rkGuns));
         }
         if (rings.endurance) {
-            // How far the bunkers carry the division at its ordered speed.
-            const int miles =
-                division->GetRemainingRange(std::max(1, division->Speed), world.Messages());
+            // How far the bunkers carry the division at its ordered speed. A fault in the
+            // bunkers is the rules' to report, in their phase: the chart only shows.
+            core::THeadlessMessages quiet(nullptr);
+            const int miles = division->GetRemainingRange(std::max(1, division->Speed), quiet);
             RangeCircle(at, miles * kYardsPerNauticalMile, RingPen(rkEndurance));
         }
     }

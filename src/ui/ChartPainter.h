@@ -213,7 +213,7 @@ public:
     void ChartLimits(const std::vector<const map::TGlobeLayer*>& coastLayers);
     void Ships(const engine::TBattleState& world, TShipNameMode names);
     // The range rings of the player's divisions (every division when watching).
-    void RangeRings(engine::TBattleState& world, const TRangeRings& rings,
+    void RangeRings(const engine::TBattleState& world, const TRangeRings& rings,
                     const combat::TDivision* selected);
     // The lines of fire of the last minute, from each firing ship to its target in its side's
     // colour, heavier for bigger guns; only between ships the player can see.

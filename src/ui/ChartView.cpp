@@ -45,7 +45,7 @@ TChartView::TChartView(QWidget* parent)
 
 TChartView::~TChartView() = default;
 
-void TChartView::SetWorld(engine::TBattleState* world) {
+void TChartView::SetWorld(const engine::TBattleState* world) {
     // The same battle shown again keeps the view the player has.
     const bool another = world != world_;
     world_ = world;
@@ -374,7 +374,7 @@ void TChartView::PaintChart(QPainter& painter, const QSize& size) {
     chart.Background(sea);
     chart.GridLines(sea);
 
-    map::TGlobe& globe = world_->Chart;
+    const map::TGlobe& globe = world_->Chart;
     scene_->Sync(*world_, world_->PlayerSide, showAllObjectives_);
     const map::TGlobeLayer* shipLayer = globe.FindLayer(TChartScene::kShipLayer);
     const map::TGlobeLayer* hiddenLand = globe.LandLayer(3);

@@ -65,8 +65,8 @@ public:
     // Shows a world's chart, ships and divisions (nullptr: none). The world must outlive
     // the chart view or be replaced first. The view starts where the chart's environment
     // says (its centre and width), or on the whole chart when it gives no width.
-    void SetWorld(engine::TBattleState* world);
-    engine::TBattleState* World() const { return world_; }
+    void SetWorld(const engine::TBattleState* world);
+    const engine::TBattleState* World() const { return world_; }
     // What the chart says while no world is shown: why none is, when that is known.
     void SetNoWorldText(const QString& text);
     const QString& NoWorldText() const { return noWorldText_; }
@@ -179,7 +179,7 @@ private:
     // Turns the globe so that the position under `from` moves under `to`.
     void DragGlobe(const QPointF& from, const QPointF& to);
 
-    engine::TBattleState* world_ = nullptr;
+    const engine::TBattleState* world_ = nullptr;
     TChartColours colours_;
     QString noWorldText_ = "No scenario open";
     bool showDivisionNames_ = true;

@@ -90,7 +90,7 @@ void TClockBar::Pause() {
 }
 
 void TClockBar::SpeedUp() {
-    engine::TBattleState* world = session_.World();
+    const engine::TBattleState* world = session_.World();
     if (world != nullptr && world->SpeedIndex < engine::kFastestSpeed) {
         controller_.SetSpeed(world->SpeedIndex + 1);
     }
@@ -99,7 +99,7 @@ void TClockBar::SpeedUp() {
 }
 
 void TClockBar::SpeedDown() {
-    engine::TBattleState* world = session_.World();
+    const engine::TBattleState* world = session_.World();
     if (world != nullptr && world->SpeedIndex >= engine::kSlowestSpeed + 1) {
         controller_.SetSpeed(world->SpeedIndex - 1);
     }

@@ -84,9 +84,10 @@ std::string TorpedoText(const TFightingShip& ship) {
 
 } // namespace
 
-TdlgDivisionReport::TdlgDivisionReport(engine::TBattleState& world, core::IMessages& messages,
+TdlgDivisionReport::TdlgDivisionReport(const engine::TBattleState& world,
+                                       engine::IOrderSink& orders, core::IMessages& messages,
                                        QWidget* parent)
-    : QDialog(parent), world_(world), messages_(messages) {
+    : QDialog(parent), world_(world), orders_(orders), messages_(messages) {
     BuildLayout();
 }
 
@@ -630,7 +631,7 @@ void TdlgDivisionReport::OkClicked() {
     if (holdTorpedoFire_->isEnabled()) {
         order.HoldTorpedoFire = holdTorpedoFire_->isChecked();
     }
-    const engine::TOrderResult result = engine::IssueOrder(world_, order);
+    const engine::TOrderResult result = orders_.Issue(order);
     if (!result) {
         messages_.Inform(result.Refusal);
         // A role the division may not take has fallen back to "Independent"; the window

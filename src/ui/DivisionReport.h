@@ -20,8 +20,9 @@ namespace tarnwake::core {
 class IMessages;
 }
 namespace tarnwake::engine {
+class IOrderSink;
 class TBattleState;
-}
+} // namespace tarnwake::engine
 
 namespace tarnwake::ui {
 
@@ -64,8 +65,8 @@ public:
     };
 
     // The world must outlive the dialog; `messages` shows the dialog's refusals.
-    TdlgDivisionReport(engine::TBattleState& world, core::IMessages& messages,
-                       QWidget* parent = nullptr);
+    TdlgDivisionReport(const engine::TBattleState& world, engine::IOrderSink& orders,
+                       core::IMessages& messages, QWidget* parent = nullptr);
 
     // Fills the dialog for `division` and shows it. `courseValue` is shown in the course box,
     // kOwnCourse showing the division's own course; `ship` (one of the division's) is
@@ -127,7 +128,8 @@ private:
     void HideFor(void (TdlgDivisionReport::*request)());
     combat::TFightingShip* ShipOf(const QTreeWidgetItem* item) const;
 
-    engine::TBattleState& world_;
+    const engine::TBattleState& world_;
+    engine::IOrderSink& orders_;
     core::IMessages& messages_;
     combat::TDivisionId divisionId_;
     // Whether the computer-control box may be used at all (before the division's lock).

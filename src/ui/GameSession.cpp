@@ -32,11 +32,15 @@ bool TGameSession::MayOrder(const combat::TDivision* division) const {
            engine::OrdersAllowed(*world_, division->Side) && !world_->ScenarioFinished;
 }
 
-bool TGameSession::Order(const engine::TOrder& order) const {
+engine::TOrderResult TGameSession::Issue(const engine::TOrder& order) {
     if (world_ == nullptr) {
-        return false;
+        return {};
     }
-    const engine::TOrderResult result = engine::IssueOrder(*world_, order);
+    return engine::IssueOrder(*world_, order);
+}
+
+bool TGameSession::Order(const engine::TOrder& order) {
+    const engine::TOrderResult result = Issue(order);
     if (!result && !result.Refusal.empty()) {
         Messages().Inform(result.Refusal);
     }

@@ -14,12 +14,13 @@ namespace tarnwake::ui {
 
 // The game as the main window and its panels share it: the world shown, where the player's
 // messages go, the division the player has selected and the orders the player gives. Each
-// panel asks here, so that none keeps a copy that could fall behind.
-class TGameSession {
+// panel asks here, so that none keeps a copy that could fall behind. The panels and windows see
+// the world only as a const view; the orders they give come back through the session.
+class TGameSession final : public engine::IOrderSink {
 public:
     explicit TGameSession(core::IMessages& messages) : messages_(&messages) {}
 
-    engine::TBattleState* World() const { return world_; }
+    const engine::TBattleState* World() const { return world_; }
     // A new world (nullptr: none) starts with no division selected.
     void SetWorld(engine::TBattleState* world);
 
@@ -37,7 +38,9 @@ public:
     // not under the computer's control.
     bool MayOrder(const combat::TDivision* division) const;
     // Gives an order and shows why it was refused; answers whether it was given.
-    bool Order(const engine::TOrder& order) const;
+    bool Order(const engine::TOrder& order);
+    // engine::IOrderSink: gives an order to the world shown (refused when there is none).
+    engine::TOrderResult Issue(const engine::TOrder& order) override;
 
 private:
     engine::TBattleState* world_ = nullptr;

@@ -223,8 +223,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
 
     // A machine without a sound device plays silently; the log says so once.
     sound_.SetNoDeviceNotice([this](const QString& text) {
-        if (World() != nullptr) {
-            World()->Log.AddLogNote(text.toStdString(), core::colors::Gray, false, World()->Clock);
+        if (engine::TBattleState* world = controller_->World()) {
+            world->Log.AddLogNote(text.toStdString(), core::colors::Gray, false, world->Clock);
         }
     });
     connect(controller_, &TGameController::minuteFinished, this, &TfrmMain::OnMinuteFinished);
@@ -355,7 +355,7 @@ void TfrmMain::SetChartStyle(TChartStyle style) {
     inset_->SetColours(colours);
     if (World() != nullptr) {
         // The land is drawn by the chart's land layer, which takes the colour.
-        SetLandColour(World()->Chart, colours.Land);
+        SetLandColour(controller_->World()->Chart, colours.Land);
         chart_->InvalidateCache();
         inset_->InvalidateCache();
     }
@@ -1395,7 +1395,7 @@ void TfrmMain::ShowDivisionOrders(combat::TDivision* division, int courseValue) 
         return;
     }
     if (divisionReport_ == nullptr) {
-        divisionReport_ = new TdlgDivisionReport(*World(), Messages(), this);
+        divisionReport_ = new TdlgDivisionReport(*World(), session_, Messages(), this);
         connect(divisionReport_, &TdlgDivisionReport::pickCourseRequested, this, [this] {
             EndChartModes();
             dialogPickCourse_ = true;
@@ -1437,7 +1437,7 @@ void TfrmMain::ShowTorpedoTarget(combat::TFightingShip* ship) {
         return;
     }
     if (torpedoTarget_ == nullptr) {
-        torpedoTarget_ = new TdlgTorpedoTarget(*World(), Messages(), this);
+        torpedoTarget_ = new TdlgTorpedoTarget(*World(), session_, Messages(), this);
         connect(torpedoTarget_, &TdlgTorpedoTarget::finished, this, [this] {
             if (divisionReport_ != nullptr) {
                 divisionReport_->Resume();

@@ -89,7 +89,7 @@ public:
     // Shows a loaded world on the chart (nullptr: none); the world must outlive the window
     // or be replaced first.
     void SetWorld(engine::TBattleState* world);
-    engine::TBattleState* World() const { return session_.World(); }
+    const engine::TBattleState* World() const { return session_.World(); }
     TGameController& Controller() { return *controller_; }
     QTabWidget* SidePanel() const { return sidePanel_; }
     QLabel* StatusPanel(int index) const;

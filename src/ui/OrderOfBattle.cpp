@@ -290,7 +290,7 @@ void TOrderOfBattle::TreeCommand(const QString& entry) {
         FindSubordinates();
         return;
     }
-    engine::TBattleState* world = session_.World();
+    const engine::TBattleState* world = session_.World();
     QTreeWidgetItem* item = CurrentTreeItem();
     if (item == nullptr || world == nullptr) {
         return;
@@ -337,7 +337,7 @@ void TOrderOfBattle::TreeCommand(const QString& entry) {
 }
 
 void TOrderOfBattle::DetachShip(combat::TFightingShip* ship) {
-    engine::TBattleState* world = session_.World();
+    const engine::TBattleState* world = session_.World();
     if (ship == nullptr || world == nullptr) {
         return;
     }

@@ -199,7 +199,7 @@ std::string OperationalHistoryText(const std::string& shipName,
 
 // ---- The dialog -----------------------------------------------------------------------------
 
-TdlgShipStatus::TdlgShipStatus(engine::TBattleState& world, core::IMessages& messages,
+TdlgShipStatus::TdlgShipStatus(const engine::TBattleState& world, core::IMessages& messages,
                                QWidget* parent)
     : QDialog(parent), world_(world), messages_(messages) {
     setObjectName("shipStatus");

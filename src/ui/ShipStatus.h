@@ -88,7 +88,7 @@ std::string OperationalHistoryText(const std::string& shipName,
 class TdlgShipStatus : public QDialog {
     Q_OBJECT
 public:
-    TdlgShipStatus(engine::TBattleState& world, core::IMessages& messages,
+    TdlgShipStatus(const engine::TBattleState& world, core::IMessages& messages,
                    QWidget* parent = nullptr);
     ~TdlgShipStatus() override;
 
@@ -136,7 +136,7 @@ private:
     std::vector<std::string> LogLines() const;
     void DivisionClicked();
 
-    engine::TBattleState& world_;
+    const engine::TBattleState& world_;
     core::IMessages& messages_;
     combat::TShipId shipId_;
     bool reduced_ = false;

@@ -34,9 +34,9 @@ QString Q(const std::string& text) {
 
 } // namespace
 
-TdlgTorpedoTarget::TdlgTorpedoTarget(engine::TBattleState& world, core::IMessages& messages,
-                                     QWidget* parent)
-    : QDialog(parent), world_(world), messages_(messages) {
+TdlgTorpedoTarget::TdlgTorpedoTarget(const engine::TBattleState& world, engine::IOrderSink& orders,
+                                     core::IMessages& messages, QWidget* parent)
+    : QDialog(parent), world_(world), orders_(orders), messages_(messages) {
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Target", this));
@@ -101,8 +101,7 @@ void TdlgTorpedoTarget::FillTargets() {
             if (enemy == nullptr || enemy->IsLandTarget() || enemy->Side == ship->Side) {
                 continue;
             }
-            const int range =
-                ship->GetRoundedRangeToShip(enemy, false, estimates_, world_.Messages());
+            const int range = ship->GetRoundedRangeToShip(enemy, false, estimates_, messages_);
             auto* item = new QListWidgetItem(
                 Q(enemy->IdentifiedName() + " " + std::to_string(range) + " yds"), targets_);
             item->setData(kShipIdRole, enemy->Id.Value);
@@ -135,7 +134,7 @@ void TdlgTorpedoTarget::FillMounts() {
     estimates_.Seed(world_.SeedValue() ^ (static_cast<std::uint64_t>(world_.TimeElapsed) << 32) ^
                     static_cast<std::uint64_t>(ship->Id.Value) ^
                     (static_cast<std::uint64_t>(target->Id.Value) << 16));
-    lines_ = combat::TorpedoMountLines(*ship, *target, world_.Ships, estimates_, world_.Messages());
+    lines_ = combat::TorpedoMountLines(*ship, *target, world_.Ships, estimates_, messages_);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         auto* item = new QListWidgetItem(Q(lines_[i].Text), mounts_);
         item->setData(kLineRole, static_cast<int>(i));
@@ -168,7 +167,7 @@ void TdlgTorpedoTarget::Fire() {
     order.Target = target->Id;
     order.Low = line.Setting == combat::TTorpedoSetting::Low;
     order.Course = line.Course;
-    const engine::TOrderResult result = engine::IssueOrder(world_, order);
+    const engine::TOrderResult result = orders_.Issue(order);
     if (!result) {
         messages_.Inform(result.Refusal);
         return;

@@ -17,8 +17,9 @@ namespace tarnwake::core {
 class IMessages;
 }
 namespace tarnwake::engine {
+class IOrderSink;
 class TBattleState;
-}
+} // namespace tarnwake::engine
 
 namespace tarnwake::ui {
 
@@ -38,8 +39,8 @@ public:
     static constexpr int kRefreshMs = 2000;
 
     // The world must outlive the dialog; `messages` shows the dialog's refusals.
-    TdlgTorpedoTarget(engine::TBattleState& world, core::IMessages& messages,
-                      QWidget* parent = nullptr);
+    TdlgTorpedoTarget(const engine::TBattleState& world, engine::IOrderSink& orders,
+                      core::IMessages& messages, QWidget* parent = nullptr);
     // Fills the window for `ship` and shows it.
     void Open(combat::TFightingShip* ship);
     // The ship shown; none once she has gone from the world.
@@ -63,7 +64,8 @@ private:
     void FillMounts();
     combat::TFightingShip* SelectedTarget() const;
 
-    engine::TBattleState& world_;
+    const engine::TBattleState& world_;
+    engine::IOrderSink& orders_;
     core::IMessages& messages_;
     combat::TShipId shipId_;
     QListWidget* targets_ = nullptr;

@@ -10,6 +10,7 @@
 #include "map/GlobeUnits.h"
 #include "ui/ChartView.h"
 #include "ui/ClosingOpponent.h"
+#include "ui/GameController.h"
 #include "ui/MainWindow.h"
 #include "ui/ShipStatus.h"
 
@@ -95,7 +96,7 @@ constexpr int kWidestMiles = 3000;
 
 // The ship of that name still in play.
 combat::TFightingShip* ShipNamed(ui::TfrmMain& window, const std::string& name) {
-    engine::TBattleState* world = window.World();
+    const engine::TBattleState* world = window.World();
     if (world != nullptr) {
         for (const auto& ship : world->Ships) {
             if (ship->Name == name) {
@@ -273,7 +274,8 @@ int main(int argc, char** argv) {
 
     if (shooting) {
         QTimer::singleShot(0, [&] {
-            if (engine::TBattleState* world = window.World(); world != nullptr && minutes > 0) {
+            if (engine::TBattleState* world = window.Controller().World();
+                world != nullptr && minutes > 0) {
                 if (closeAction) {
                     world->InstallOpponent(std::make_unique<ui::TClosingOpponent>());
                 }

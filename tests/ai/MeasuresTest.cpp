@@ -65,7 +65,7 @@ TEST_F(MeasuresTest, EnemyStrengthCountsWhatTheShipHasMadeOutWithinRange) {
 TEST_F(MeasuresTest, OwnStrengthCountsTheShipsThatCanSupportTheFlagship) {
     TFightingShip& own = Single("Own", 0, TShipType::BB, At(0, 0));
     TFightingShip& near = Single("Near", 0, TShipType::BB, At(90, 8000));
-    const int sight = engine::VisibilityRange(world, own, false);
+    const int sight = engine::VisibilityRange(world, own);
     // Beyond nine tenths of how far the flagship can be seen, and a transport: neither counts.
     Single("Far", 0, TShipType::BB, At(270, sight * 0.9 + 500));
     Single("Transport", 0, TShipType::TR, At(180, 2000));

@@ -79,7 +79,7 @@ public:
         }
         return all;
     }
-    int VisibilityRange(const combat::TFightingShip&, bool) override { return visibility; }
+    int VisibilityRange(const combat::TFightingShip&) const override { return visibility; }
     int WeatherCode() const override { return weather; }
     bool NearestBase(const combat::TFightingShip&, map::TGeoPos&, std::string&) override {
         return false;

@@ -204,15 +204,15 @@ TEST_F(SightingTest, TheChartShowsOnlyWhatThePlayerHasSeen) {
     EXPECT_EQ("Seydlitz", engine::KnownShipName(world, world.PlayerSide, seydlitz));
 }
 
-TEST_F(SightingTest, VisibilityOfTheMinuteDrawsOnlyWithJitter) {
+TEST_F(SightingTest, VisibilityDrawsOnlyWithJitterFromTheGeneratorGiven) {
     TFightingShip& lion = Single("Lion", 0, Offset(0, 0));
     TFightingShip& destroyer = Single("V25", 1, Offset(0, 25), designs::TShipType::DD);
     world.Environment.Weather = combat::kMist;
     core::TScriptedRandom& rolls = Script(core::TScriptedRandom({2}));
-    EXPECT_EQ(24000, engine::VisibilityRange(world, lion, false));
-    EXPECT_EQ(19200, engine::VisibilityRange(world, destroyer, false));
+    EXPECT_EQ(24000, engine::VisibilityRange(world, lion));
+    EXPECT_EQ(19200, engine::VisibilityRange(world, destroyer));
     EXPECT_EQ(0, rolls.DrawCount());
-    EXPECT_EQ(24500 * 8 / 10, engine::VisibilityRange(world, destroyer, true));
+    EXPECT_EQ(24500 * 8 / 10, engine::JitteredVisibilityRange(world, destroyer, rolls));
 }
 
 } // namespace

@@ -323,7 +323,7 @@ private slots:
         view.SetWorld(&sea.world);
         view.SetCentre(at);
         QVERIFY(view.SetAltitude(40 * 90'000.0));
-        const double yards = sea.world.VisibilityRange(ship, false);
+        const double yards = sea.world.VisibilityRange(ship);
         QVERIFY(yards > 0);
         const auto east = [&](double y) {
             return *view.PositionToPixel(map::MovePoint(at, 90, y));

@@ -1,6 +1,7 @@
 // The division orders dialog over a small hand-made world: a battle-cruiser force off Jutland
 // in May 1916 with a battle-cruiser, a light-cruiser and a destroyer division.
 
+#include "engine/Orders.h"
 #include "ui/DivisionReport.h"
 
 #include "combat/Division.h"
@@ -41,8 +42,9 @@ struct TGame : tarnwake::testing::TTestWorld {
     TDivision* battleCruisers = nullptr; // the force flagship's division
     TDivision* lightCruisers = nullptr;
     TDivision* destroyers = nullptr;
-    // Destroyed before the world it reads.
-    TdlgDivisionReport dialog{world, messages};
+    // Destroyed before the world they read.
+    engine::TBattleOrders orders{world};
+    TdlgDivisionReport dialog{world, orders, messages};
 
     explicit TGame(int year = 1916)
         : tarnwake::testing::TTestWorld(core::TGameFolders("game", "user"), 3) {

@@ -6,6 +6,7 @@
 #include "GameFixture.h"
 #include "scenario/GameStart.h"
 #include "ui/ChartView.h"
+#include "ui/GameController.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -113,7 +114,7 @@ private slots:
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&w] { w.CloseBox(); });
         watch.start(20);
-        w.window.World()->Messages().Inform("Ship is under AI control!");
+        w.window.Controller().World()->Messages().Inform("Ship is under AI control!");
         watch.stop();
         QCOMPARE(w.texts, QStringList{"Ship is under AI control!"});
     }

@@ -36,8 +36,9 @@ designs::TFightingTorpedoMount Mount(char pos, int torpedoes) {
 struct TGame : tarnwake::testing::TTestWorld {
     TFightingShip* destroyer = nullptr;
     TFightingShip* cruiser = nullptr;
-    // Destroyed before the world it reads.
-    TdlgTorpedoTarget dialog{world, messages};
+    // Destroyed before the world they read.
+    engine::TBattleOrders orders{world};
+    TdlgTorpedoTarget dialog{world, orders, messages};
 
     TGame() {
         world.PlayerSide = core::sideFirst;
@@ -137,7 +138,7 @@ private slots:
 
     void theOrdersWindowOpensItOnlyForAShipThatHasNotFired() {
         TGame game;
-        ui::TdlgDivisionReport orders(game.world, game.messages);
+        ui::TdlgDivisionReport orders(game.world, game.orders, game.messages);
         TFightingShip* requested = nullptr;
         QObject::connect(&orders, &ui::TdlgDivisionReport::torpedoTargetRequested,
                          [&](TFightingShip* ship) { requested = ship; });

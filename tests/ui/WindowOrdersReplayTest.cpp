@@ -4,18 +4,24 @@
 #include "GameFixture.h"
 #include "combat/Division.h"
 #include "engine/GameSpeed.h"
+#include "engine/Regression.h"
 #include "engine/Replay.h"
 #include "engine/StateText.h"
+#include "map/Geometry.h"
 #include "ui/DivisionReport.h"
 #include "ui/GameController.h"
 #include "ui/MainWindow.h"
 #include "ui/ShipStatus.h"
+#include "ui/TorpedoTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QtTest>
+#include <sstream>
 
 using namespace tarnwake;
 using ui::TfrmMain;
@@ -23,6 +29,10 @@ using ui::TfrmMain;
 namespace {
 
 constexpr int kRunTimeout = 20000; // ms
+// The enemy is brought within sight, and gun range, of the player's lead division.
+constexpr double kEnemyYards = 14000.0;
+constexpr int kMinutesToContact = 3;
+constexpr int kMinutesAfter = 6;
 
 struct TGame : tarnwake::testing::TStartedWindow {
     // Runs minutes with the window's own timers, as the player's "Run 5 minutes" does.
@@ -31,6 +41,19 @@ struct TGame : tarnwake::testing::TStartedWindow {
         window.Controller().Run(minutes);
         return QTest::qWaitFor([&] { return !window.Controller().Running(); }, kRunTimeout) &&
                world.TimeElapsed == until;
+    }
+
+    // Runs on through the stops a first sighting makes, as a player pressing "Run" again would.
+    bool RunThroughStops(int minutes) {
+        const int until = world.TimeElapsed + minutes;
+        while (world.TimeElapsed < until) {
+            const int before = world.TimeElapsed;
+            Run(until - before);
+            if (world.TimeElapsed == before) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Opens the orders window of a division, changes everything in it, and cancels; then the
@@ -47,8 +70,91 @@ struct TGame : tarnwake::testing::TStartedWindow {
         window.ShipStatusWindow()->close();
     }
 
+    // The enemy's fleet, moved as one so that its lead stands `yards` east of ours: the
+    // open-sea fleets would take hours to meet.
+    void BringEnemyNear(double yards) {
+        const combat::TFightingShip* ours = Orderable(0)->Flagship();
+        const combat::TFightingShip* theirs = nullptr;
+        for (const auto& ship : world.Ships) {
+            if (ship->Side == core::sideSecond) {
+                theirs = ship.get();
+                break;
+            }
+        }
+        QVERIFY(ours != nullptr && theirs != nullptr);
+        const map::TGeoPos to = map::MovePoint(ours->Position(), 90, yards);
+        const map::TGeoPos from = theirs->Position();
+        for (const auto& ship : world.Ships) {
+            if (ship->Side == core::sideSecond) {
+                map::TGeoPos p = ship->Position();
+                p.lon += to.lon - from.lon;
+                p.lat += to.lat - from.lat;
+                ship->SetPosition(p);
+            }
+        }
+    }
+
+    // Every window the player can open over the battle, looked through and closed: the status
+    // window of every ship in play (the enemy's reduced one too) with each of its tabs, the
+    // orders window of every division the player may order, the torpedo window of every ship
+    // with tubes with each target and mount chosen, and each of the side panel's lists.
+    void LookEverywhere() {
+        std::vector<combat::TFightingShip*> ships;
+        for (const auto& ship : world.Ships) {
+            ships.push_back(ship.get());
+        }
+        for (combat::TFightingShip* ship : ships) {
+            window.ShowShipStatus(ship);
+            ui::TdlgShipStatus* status = window.ShipStatusWindow();
+            for (auto* tabs : status->findChildren<QTabWidget*>()) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                }
+            }
+            status->close();
+            if (!ship->TorpedoMounts.empty() && ship->Side == world.PlayerSide) {
+                window.ShowTorpedoTarget(ship);
+                ui::TdlgTorpedoTarget* torpedoes = window.TorpedoWindow();
+                auto* targets = torpedoes->findChild<QListWidget*>("targets");
+                auto* mounts = torpedoes->findChild<QListWidget*>("mounts");
+                for (int t = 0; t < targets->count(); ++t) {
+                    targets->setCurrentRow(t);
+                    for (int m = 0; m < mounts->count(); ++m) {
+                        mounts->setCurrentRow(m);
+                    }
+                }
+                torpedoes->close();
+            }
+        }
+        for (const auto& division : world.Divisions) {
+            if (window.MayOrder(division.get())) {
+                LookAndCancel(*division);
+            }
+        }
+        for (int i = 0; i < window.SidePanel()->count(); ++i) {
+            window.SidePanel()->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+        }
+        window.SidePanel()->setCurrentIndex(0);
+    }
+
     std::string Digest() const { return engine::DigestHex(engine::StateDigest(world)); }
+
+    std::vector<std::string> StateLines() const {
+        std::vector<std::string> lines;
+        std::istringstream text(engine::StateText(world));
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
 };
+
+// Where the two games' states part, naming the thing and the field; empty when they do not.
+QString StateDifference(const TGame& a, const TGame& b) {
+    return QString::fromStdString(engine::FirstDifference(a.StateLines(), b.StateLines()));
+}
 
 } // namespace
 
@@ -109,6 +215,32 @@ private slots:
             }
             QCOMPARE(looked.Digest(), untouched.Digest());
         }
+    }
+
+    // In "Captain's mode", where every window is open to the player, once the fleets are in
+    // sight: the state text is the same line for line after looking, and so are the messages of
+    // the minutes that follow.
+    void everyWindowLeavesTheStateAndLaterMessagesAlone() {
+        TGame looked;
+        TGame untouched;
+        for (TGame* game : {&looked, &untouched}) {
+            game->world.Rules.RealismSetting = engine::kRealismCaptain;
+            game->window.Controller().SetSpeed(engine::kFastestSpeed);
+            game->BringEnemyNear(kEnemyYards);
+            QVERIFY(game->RunThroughStops(kMinutesToContact));
+        }
+        QVERIFY(std::any_of(looked.world.Ships.begin(), looked.world.Ships.end(),
+                            [](const auto& ship) { return !ship->Sighted.empty(); }));
+        const std::size_t messagesBefore = looked.messages.Texts().size();
+
+        looked.LookEverywhere();
+        QCOMPARE(looked.messages.Texts().size(), messagesBefore);
+        QCOMPARE(StateDifference(looked, untouched), QString());
+
+        QVERIFY(looked.RunThroughStops(kMinutesAfter));
+        QVERIFY(untouched.RunThroughStops(kMinutesAfter));
+        QCOMPARE(StateDifference(looked, untouched), QString());
+        QCOMPARE(looked.messages.Texts(), untouched.messages.Texts());
     }
 };
 

@@ -35,7 +35,7 @@ void CheckOutOfSightOfFlagship(TBattleState& world) {
             continue;
         }
         const double range = combat::RangeYards(*flag, *forceFlag);
-        if (range > VisibilityRange(world, *forceFlag, false) + kOutOfSightMarginYards) {
+        if (range > VisibilityRange(world, *forceFlag) + kOutOfSightMarginYards) {
             d->AIControl = true;
             world.Messages().Inform(d->DivisionName + " is out of sight of the\r" +
                                     "flagship and switches to AI control!");

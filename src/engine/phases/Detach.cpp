@@ -254,7 +254,7 @@ bool CheckShip(TBattleState& world, TDivision& division, TFightingShip& ship,
     const TFightingShip* enemy = NearestSightedEnemy(ship, false, range);
     if ((division.Formation == combat::formSearchLine || behind > kWellAsternYards) &&
         enemy != nullptr &&
-        range < std::min(kCloseEnemyYards, world.VisibilityRange(*enemy, false) / 2) &&
+        range < std::min(kCloseEnemyYards, world.VisibilityRange(*enemy) / 2) &&
         range < 1.2 * behind) {
         DetachShip(world, division, &ship);
         say(" detaches to move independently against close enemy");

@@ -755,19 +755,16 @@ TLightAtShip LightAt(const TBattleState& world, const TFightingShip& ship) {
 
 } // namespace
 
-int VisibilityRange(TBattleState& world, const TFightingShip& ship, bool weatherJitter) {
-    if (!weatherJitter) {
-        return SteadyVisibilityRange(world, ship);
-    }
-    const TLightAtShip at = LightAt(world, ship);
-    const int range =
-        at.Range + combat::VisibilityJitter(world.Environment.Weather, world.Random());
-    return combat::ScaledVisibility(range, ship.ShipType, at.Light, ship.FiredLastMinute);
-}
-
-int SteadyVisibilityRange(const TBattleState& world, const TFightingShip& ship) {
+int VisibilityRange(const TBattleState& world, const TFightingShip& ship) {
     const TLightAtShip at = LightAt(world, ship);
     return combat::ScaledVisibility(at.Range, ship.ShipType, at.Light, ship.FiredLastMinute);
+}
+
+int JitteredVisibilityRange(const TBattleState& world, const TFightingShip& ship,
+                            core::TRandomGenerator& generator) {
+    const TLightAtShip at = LightAt(world, ship);
+    const int range = at.Range + combat::VisibilityJitter(world.Environment.Weather, generator);
+    return combat::ScaledVisibility(range, ship.ShipType, at.Light, ship.FiredLastMinute);
 }
 
 void OfferImportantEnemy(TBattleState& world, int side, const TFightingShip& enemy) {

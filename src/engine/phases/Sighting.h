@@ -2,6 +2,9 @@
 
 #include <vector>
 
+namespace tarnwake::core {
+class TRandomGenerator;
+}
 namespace tarnwake::combat {
 class TDivision;
 class TFightingShip;
@@ -21,10 +24,12 @@ bool CheckSightingsPass(TBattleState& world);
 // How much farther a ship burning at night can be seen than its visibility range, yards.
 int FireGlowYards(const combat::TFightingShip& ship);
 
-// How far the ship can be seen now, in yards, with or without the weather's jitter.
-int VisibilityRange(TBattleState& world, const combat::TFightingShip& ship, bool weatherJitter);
-// The same without the jitter: a query, for the rules and windows that only read the battle.
-int SteadyVisibilityRange(const TBattleState& world, const combat::TFightingShip& ship);
+// How far the ship can be seen now, in yards: a query, for the rules and windows that only read
+// the battle.
+int VisibilityRange(const TBattleState& world, const combat::TFightingShip& ship);
+// The same with the weather's jitter, drawn from `generator`.
+int JitteredVisibilityRange(const TBattleState& world, const combat::TFightingShip& ship,
+                            core::TRandomGenerator& generator);
 
 // Whether the ship has a ship of the other side in its sighted list (neutral shipping is
 // nobody's enemy).

@@ -68,8 +68,8 @@ combat::TFireGeometry FireGeometry(const TBattleState& world, const TFightingShi
     g.IncomingBearing = TFightingShip::IncomingBearing(&target, &firer, messages);
     g.ShipsInBetween = world.SightingPairs.ShipsInBetween(firer, target, world.Ships);
     // A burning ship at night is seen (and aimed at) by her fires as far as the lookouts saw her.
-    g.TargetVisibility = SteadyVisibilityRange(world, target) + FireGlowYards(target);
-    g.FirerVisibility = SteadyVisibilityRange(world, firer);
+    g.TargetVisibility = VisibilityRange(world, target) + FireGlowYards(target);
+    g.FirerVisibility = VisibilityRange(world, firer);
     g.SmokeInterference = SmokeInterference(world, firer, target);
     g.LowSun = light.LowSun;
     g.LightBearing = light.LightBearing;
