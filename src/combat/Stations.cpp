@@ -94,8 +94,7 @@ void UpdateSearchLinePoints(TDivision& division, IBattleContext& context) {
             return;
         }
         // Ships spread so that each sees a little past the halfway mark to its neighbour.
-        const double s =
-            std::min(20000.0, std::max(3000.0, 0.95 * context.VisibilityRange(*flag)));
+        const double s = std::min(20000.0, std::max(3000.0, 0.95 * context.VisibilityRange(*flag)));
         const int course = division.Course;
         const int towardOdd = course <= 180 ? AddBearing(course, 90) : AddBearing(course, -90);
         const int towardEven = course <= 180 ? AddBearing(course, -90) : AddBearing(course, 90);
@@ -259,8 +258,7 @@ std::optional<TGeoPos> ScoutPoint(TDivision& division, TDivision* lead, IBattleC
         }
         const TFightingShip& leadFlag = *lead->Flagship();
         const double d = std::max<double>(
-            2000.0,
-            static_cast<double>(core::Round(0.8 * context.VisibilityRange(leadFlag))));
+            2000.0, static_cast<double>(core::Round(0.8 * context.VisibilityRange(leadFlag))));
         const TPlaceAmong place = PlaceAmong(division, *lead, roleScout, context);
         const int n = place.count;
         const int k = place.number;

@@ -1,8 +1,8 @@
 // The division orders dialog over a small hand-made world: a battle-cruiser force off Jutland
 // in May 1916 with a battle-cruiser, a light-cruiser and a destroyer division.
 
-#include "engine/Orders.h"
 #include "ui/DivisionReport.h"
+#include "engine/Orders.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"

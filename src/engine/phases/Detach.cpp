@@ -253,8 +253,7 @@ bool CheckShip(TBattleState& world, TDivision& division, TFightingShip& ship,
     double range = 0.0;
     const TFightingShip* enemy = NearestSightedEnemy(ship, false, range);
     if ((division.Formation == combat::formSearchLine || behind > kWellAsternYards) &&
-        enemy != nullptr &&
-        range < std::min(kCloseEnemyYards, world.VisibilityRange(*enemy) / 2) &&
+        enemy != nullptr && range < std::min(kCloseEnemyYards, world.VisibilityRange(*enemy) / 2) &&
         range < 1.2 * behind) {
         DetachShip(world, division, &ship);
         say(" detaches to move independently against close enemy");
