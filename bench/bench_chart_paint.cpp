@@ -5,6 +5,8 @@
 // Set TARNWAKE_CHART_PNG=/some/prefix to also write the pictures painted here
 // (prefix-full.png, prefix-zoomed.png, prefix-jutland.png) for a look at them.
 
+#include "ClosingOpponent.h"
+
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "core/Folders.h"
@@ -18,7 +20,6 @@
 #include "map/LayerFile.h"
 #include "scenario/GameStart.h"
 #include "ui/ChartView.h"
-#include "ui/ClosingOpponent.h"
 
 #include <QApplication>
 #include <QImage>
@@ -229,7 +230,7 @@ public:
             throw std::runtime_error("cannot start Jutland");
         }
         world_.Preferences.AutosaveMinutes = 0;
-        world_.InstallOpponent(std::make_unique<ui::TClosingOpponent>());
+        world_.InstallOpponent(std::make_unique<pictures::TClosingOpponent>());
         while (world_.TimeElapsed < kLongestRun && !world_.ScenarioFinished) {
             engine::RunWholeMinutes(world_, 1, {});
             if (FiringDreadnoughts() >= kFiringDreadnoughts && !world_.Torpedoes.empty()) {

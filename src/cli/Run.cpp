@@ -279,10 +279,10 @@ int Run(const core::TGameFolders& folders, core::THeadlessMessages& messages,
 
     engine::TPhaseProfile profile;
     if (options.profile) {
-        world.Profile = &profile;
+        world.Services.Profile = &profile;
     }
     TLogPrinter printer(world, out, isatty(STDOUT_FILENO) != 0);
-    world.SetView(&printer);
+    world.Services.View = &printer;
     const int start = world.TimeElapsed;
     engine::RunWholeMinutes(world, options.minutes.value_or(kDefaultRunMinutes), [&] {
         if (options.digestEvery > 0 && world.TimeElapsed % options.digestEvery == 0) {
@@ -290,11 +290,11 @@ int Run(const core::TGameFolders& folders, core::THeadlessMessages& messages,
         }
     });
     printer.Print();
-    world.SetView(nullptr);
+    world.Services.View = nullptr;
 
     PrintSummary(world, loadMessages, messages, world.TimeElapsed - start, out);
     if (options.profile) {
-        world.Profile = nullptr;
+        world.Services.Profile = nullptr;
         PrintProfile(profile, world.TimeElapsed - start, out);
     }
     if (options.positions) {
@@ -340,10 +340,10 @@ int Replay(const core::TGameFolders& folders, core::THeadlessMessages& messages,
         << ", seed " << world.SeedValue() << ", " << replay->Journal.size() << " journal entries, "
         << replay->Minutes << " minutes\n";
     TLogPrinter printer(world, out, false);
-    world.SetView(&printer);
+    world.Services.View = &printer;
     engine::PlayBack(world, replay->Journal, replay->Minutes);
     printer.Print();
-    world.SetView(nullptr);
+    world.Services.View = nullptr;
     if (options.positions) {
         PrintPositions(world, out);
     }

@@ -60,6 +60,19 @@ public:
     virtual void ReportDelivered(const TReport&, bool /*bringForward*/) {}
 };
 
+// What a battle uses but does not hold, installed as a game starts (and taken away when its
+// window lets it go): the view that shows it, the saver behind autosave and the measurer of its
+// phases. A battle with none of them runs headless: nothing is shown, saved or measured. (The
+// messages and the sound every battle has are given as it is made.)
+struct TServices {
+    IGameView* View = nullptr;
+    // Saves the game to the file; answers whether it did. Without one, autosave does nothing
+    // and says nothing.
+    std::function<bool(const std::filesystem::path&)> Autosave;
+    // Where the minutes' time goes, when someone measures it (the runner's --profile).
+    TPhaseProfile* Profile = nullptr;
+};
+
 // "Initial AI control of subordinate divisions": which of the player's divisions that follow
 // a lead the computer steers from the start.
 enum TInitialAIControl : int {
@@ -204,8 +217,7 @@ public:
     const core::TRandomGenerator& GameGenerator() const { return *random_; }
     const core::TRandomGenerator& CosmeticGenerator() const { return cosmetic_; }
     const core::TGameFolders& Folders() const { return folders_; }
-    void SetView(IGameView* view) { view_ = view; }
-    IGameView* View() const { return view_; }
+    TServices Services;
 
     // Seeds both generators for a new game.
     void Seed(std::uint64_t seed);
@@ -343,8 +355,6 @@ public:
     int TorpedoCheckPeriod = 1;
     int SpeedIndex = kNormalSpeed;
     bool DecideForAll = false; // every computer division decides in the next minute
-    // Where the minutes' time goes, when someone measures it (the runner's --profile).
-    TPhaseProfile* Profile = nullptr;
     int QuietMinutes = 0;
     bool ScenarioFinished = false;
     // An objective that ends the game was accomplished, or failed, this game.
@@ -413,20 +423,14 @@ public:
         v.Outside("Nations", s.Nations);
         v.Outside("WeaponTables", s.WeaponTables);
         v.Outside("Preferences", s.Preferences);
-        v.Outside("Profile", s.Profile);
-        v.Outside("AutosaveHook", s.AutosaveHook);
+        v.Outside("Services", s.Services);
         v.Outside("Answers", s.answers_);
         v.Outside("Sound", s.sound_);
         // Which sound of the log is played is the sound service's own choice.
         v.Outside("SoundChoices", s.soundChoices_);
         v.Outside("Opponent", s.opponent_);
         v.Outside("Folders", s.folders_);
-        v.Outside("View", s.view_);
     }
-
-    // Saves the game to the autosave file; answers whether it did. Until a saver is
-    // installed, autosave does nothing (and says nothing).
-    std::function<bool(const std::filesystem::path&)> AutosaveHook;
 
     // ---- The minute
     // A change of speed (the player's, through a speed order, or the rules' cap to "Normal" in
@@ -487,7 +491,6 @@ private:
     std::uint64_t seed_ = 0;
     std::unique_ptr<IComputerOpponent> opponent_;
     core::TGameFolders folders_;
-    IGameView* view_ = nullptr;
     std::int32_t nextId_ = 1;
 };
 

@@ -161,7 +161,7 @@ void RunPhases(TBattleState& world, std::span<const TPhase> phases) {
         core::RunGuarded(world.Messages(), phase.Name, "", [&] {
             due = phase.Due(world, previousDue);
             if (due) {
-                TPhaseProfile::Time(world.Profile, phase.Name, [&] { phase.Run(world); });
+                TPhaseProfile::Time(world.Services.Profile, phase.Name, [&] { phase.Run(world); });
             }
         });
         previousDue = due;

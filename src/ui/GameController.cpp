@@ -11,7 +11,7 @@ TGameController::TGameController(QObject* parent) : QObject(parent) {
 
 TGameController::~TGameController() {
     if (world_ != nullptr) {
-        world_->SetView(nullptr);
+        world_->Services.View = nullptr;
     }
 }
 
@@ -19,13 +19,13 @@ void TGameController::SetWorld(engine::TBattleState* world) {
     runTimer_.stop();
     subStepTimer_.stop();
     if (world_ != nullptr) {
-        world_->SetView(nullptr);
+        world_->Services.View = nullptr;
     }
     world_ = world;
     driver_ = world_ != nullptr ? std::make_unique<engine::TClockDriver>(*world_) : nullptr;
     wasRunning_ = false;
     if (world_ != nullptr) {
-        world_->SetView(this);
+        world_->Services.View = this;
     }
     emit stateChanged();
 }

@@ -80,6 +80,9 @@ public:
     // A new player's first window: most of the screen's free area, centred in it.
     static QRect FirstGeometry(const QRect& available);
     // The sizes a window may be given, by the preferences or for a picture.
+    // The scenario the program opens when none is named: a small, quick battle on the North Sea
+    // chart.
+    static constexpr const char* kDefaultScenario = "Scenarios/Dogger Bank.nsc";
     static constexpr int kSmallestWidth = 200;
     static constexpr int kSmallestHeight = 150;
     static constexpr int kLargestSide = 8000;

@@ -183,7 +183,7 @@ TEST_F(ClockFixture, ASideWithoutShipsEndsTheGameButInACampaignOnlyLater) {
 
 TEST_F(ClockFixture, AutosaveEveryHourOrNever) {
     std::vector<std::string> saves;
-    world.AutosaveHook = [&saves](const std::filesystem::path& file) {
+    world.Services.Autosave = [&saves](const std::filesystem::path& file) {
         saves.push_back(file.filename().string());
         return true;
     };

@@ -281,7 +281,7 @@ TEST_F(ContactReportsTest, AReportWhoseShipsMustBeAshoreByNowIsDroppedNowAndAgai
 
 TEST_F(ContactReportsTest, APlayerReportShowsAndStopsTheClockInTheMinuteItArrives) {
     TReportsSeen seen;
-    world.SetView(&seen);
+    world.Services.View = &seen;
     TReport& now = Existing(0, true);
     now.Delivery = 12;
     TReport& earlier = Existing(0, true);
@@ -316,7 +316,7 @@ TEST_F(ContactReportsTest, APlayerReportShowsAndStopsTheClockInTheMinuteItArrive
     EXPECT_FALSE(world.PausePending);
     EXPECT_EQ(std::vector<engine::TReportId>{earlier.Id}, seen.delivered);
     EXPECT_FALSE(seen.broughtForward);
-    world.SetView(nullptr);
+    world.Services.View = nullptr;
 }
 
 TEST_F(ContactReportsTest, AReportScoresItsStrengthLessItsAgeByItsDistance) {
@@ -453,11 +453,11 @@ TEST_F(ContactReportsTest, SightingsBecomeReportsForBothSides) {
         ship->SightingLevel = combat::kUnseen;
     }
     TReportsSeen seen;
-    world.SetView(&seen);
+    world.Services.View = &seen;
     for (int minute = 0; minute < 30 && seen.delivered.empty(); ++minute) {
         engine::RunWholeMinutes(world, 1);
     }
-    world.SetView(nullptr);
+    world.Services.View = nullptr;
     ASSERT_FALSE(world.PlayerReports.empty());
     ASSERT_FALSE(seen.delivered.empty());
     const TReport* delivered = world.FindReport(seen.delivered.front());

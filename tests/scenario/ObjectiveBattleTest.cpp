@@ -113,9 +113,9 @@ TEST(ObjectiveBattle, TheHarwichForceLeftToItsCommodoreSignalsWhatItSeesAtTheDog
     }
     ASSERT_FALSE(harwich.empty());
     TReportsHeard view;
-    game.world.SetView(&view);
+    game.world.Services.View = &view;
     engine::RunWholeMinutes(game.world, 120);
-    game.world.SetView(nullptr);
+    game.world.Services.View = nullptr;
     std::cout << "Dogger Bank: " << view.heard.size() << " contact reports reached the player, "
               << game.world.PlayerReports.size() << " made; the computer made "
               << game.world.ComputerReports.size() << "\n";

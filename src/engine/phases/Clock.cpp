@@ -27,18 +27,18 @@ void StartMotion(TBattleState& world) {
 void AdvanceClock(TBattleState& world) {
     world.Clock = core::IncMinute(world.Clock, 1);
     ++world.TimeElapsed;
-    if (world.View() != nullptr) {
-        world.View()->MinuteFinished();
+    if (world.Services.View != nullptr) {
+        world.Services.View->MinuteFinished();
     }
 }
 
 void Autosave(TBattleState& world) {
-    if (!world.AutosaveHook) {
+    if (!world.Services.Autosave) {
         return;
     }
     const auto file =
         world.Folders().SaveDir() / (world.Campaign ? "Autosave.sac" : "Autosave.sav");
-    if (world.AutosaveHook(file)) {
+    if (world.Services.Autosave(file)) {
         world.Log.AddLogNote("Game autosaved", kAutosaveNoteColor, true, world.Clock);
     }
 }

@@ -301,8 +301,8 @@ void UpdateReports(TBattleState& world) {
             world.PausePending = true;
             world.Log.AddBreakReason("Contact report");
         }
-        if (world.View() != nullptr) {
-            world.View()->ReportDelivered(*report, bringForward);
+        if (world.Services.View != nullptr) {
+            world.Services.View->ReportDelivered(*report, bringForward);
         }
     }
 }

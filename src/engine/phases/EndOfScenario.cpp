@@ -65,8 +65,8 @@ void EndScenario(TBattleState& world, const std::string& message) {
     world.Messages().Inform(message);
     core::RunGuarded(world.Messages(), "SinkAllSinking", "", [&world] { SinkAllSinking(world); });
     world.ScenarioFinished = true;
-    if (world.View() != nullptr) {
-        world.View()->ShowResults();
+    if (world.Services.View != nullptr) {
+        world.Services.View->ShowResults();
     }
 }
 

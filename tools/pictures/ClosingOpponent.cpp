@@ -1,4 +1,4 @@
-#include "ui/ClosingOpponent.h"
+#include "ClosingOpponent.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace tarnwake::ui {
+namespace tarnwake::pictures {
 
 namespace {
 
@@ -52,4 +52,4 @@ void TClosingOpponent::DivisionDecides(engine::TBattleState& world, combat::TDiv
             : right;
 }
 
-} // namespace tarnwake::ui
+} // namespace tarnwake::pictures

@@ -2,7 +2,7 @@
 
 #include "engine/services/ComputerOpponent.h"
 
-namespace tarnwake::ui {
+namespace tarnwake::pictures {
 
 // A stand-in opponent for pictures and timings of a battle: each division it commands steers
 // for the nearest enemy ship, wherever she is, and once within gun range turns to bring her
@@ -13,4 +13,4 @@ public:
     void DivisionDecides(engine::TBattleState& world, combat::TDivision& division) override;
 };
 
-} // namespace tarnwake::ui
+} // namespace tarnwake::pictures
