@@ -768,7 +768,7 @@ bool TStanceCourse::Shielded() const {
     if (!IsType(TShipType::CL) || leadFlag == nullptr) {
         return true;
     }
-    const TFightingShip* target = leadFlag->CurrentTarget;
+    const TFightingShip* target = leadFlag->Targets[combat::batteryMain];
     if (target == nullptr) {
         return false;
     }

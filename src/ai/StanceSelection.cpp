@@ -381,7 +381,7 @@ void TStanceSelection::OutnumberedAtCloseRange(bool targetBehind) {
     constexpr int kTargetOffYards = 6000;
     constexpr int kFastTargetKnots = 18;
     if (targetBehind) {
-        const TFightingShip* target = flag_.CurrentTarget;
+        const TFightingShip* target = flag_.Targets[combat::batteryMain];
         if (target == nullptr || !AbaftBeamOf(*target) || RangeTo(*target) <= kTargetOffYards ||
             enemy_.DesignSpeed(*target) <= kFastTargetKnots) {
             return;
@@ -474,7 +474,7 @@ void TStanceSelection::KeepDesiredRange(int visibilityMargin, const TFightingShi
     if (desired <= 0) {
         return;
     }
-    const TFightingShip& target = *flag_.CurrentTarget;
+    const TFightingShip& target = *flag_.Targets[combat::batteryMain];
     const int r = RangeTo(target);
     const int seen = enemy_.VisibilityRange(target) + visibilityMargin;
     if (r >= seen) {

@@ -192,22 +192,16 @@ int TFightingShip::CountShipsInBetween(const TFightingShip* target,
 }
 
 void TFightingShip::DropOutOfArcSecondaryTargets(core::IMessages& messages) {
-    struct TSlot {
-        TFightingShip** target;
-        bool starboard;
-    };
-    const TSlot slots[] = {{&SecondaryStarboardTarget, true},
-                           {&SecondaryPortTarget, false},
-                           {&TertiaryStarboardTarget, true},
-                           {&TertiaryPortTarget, false}};
-    for (const TSlot& slot : slots) {
-        if (*slot.target == nullptr) {
+    for (const TBattery battery : kBatteryOrder) {
+        TFightingShip*& target = Targets[battery];
+        if (battery == batteryMain || target == nullptr) {
             continue;
         }
-        const int r = GetBearingToShip(*slot.target, messages);
-        const bool inArc = slot.starboard ? (r >= 0 && r <= 180) : (r >= 180 && r <= 360);
+        const int r = GetBearingToShip(target, messages);
+        const bool inArc =
+            IsStarboardBattery(battery) ? (r >= 0 && r <= 180) : (r >= 180 && r <= 360);
         if (!inArc) {
-            *slot.target = nullptr;
+            target = nullptr;
         }
     }
 }

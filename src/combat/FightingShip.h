@@ -56,6 +56,39 @@ inline constexpr int kDamageSinking = 4;
 // sighting: the ships she might collide with or mask with her fire and smoke.
 inline constexpr double kNearFriendYards = 3000.0;
 
+// The batteries that choose targets of their own: the main guns, and the secondary and
+// tertiary guns of each broadside.
+enum TBattery : int {
+    batteryMain,
+    batterySecondaryPort,
+    batterySecondaryStarboard,
+    batteryTertiaryPort,
+    batteryTertiaryStarboard,
+};
+inline constexpr int kBatteries = 5;
+// The order the rules take the batteries in when they fire or look over their targets: the
+// main guns, then each broadside level starboard before port.
+inline constexpr std::array<TBattery, kBatteries> kBatteryOrder{
+    batteryMain, batterySecondaryStarboard, batterySecondaryPort, batteryTertiaryStarboard,
+    batteryTertiaryPort};
+// The gun level a battery fires (designs::kMainGuns ... kTertiaryGuns).
+constexpr int GunLevelOf(TBattery battery) {
+    return battery == batteryMain ? designs::kMainGuns
+           : battery == batterySecondaryPort || battery == batterySecondaryStarboard
+               ? designs::kSecondaryGuns
+               : designs::kTertiaryGuns;
+}
+constexpr bool IsStarboardBattery(TBattery battery) {
+    return battery == batterySecondaryStarboard || battery == batteryTertiaryStarboard;
+}
+// The broadside battery of a secondary or tertiary gun level.
+constexpr TBattery SideBattery(int level, bool starboard) {
+    if (level == designs::kSecondaryGuns) {
+        return starboard ? batterySecondaryStarboard : batterySecondaryPort;
+    }
+    return starboard ? batteryTertiaryStarboard : batteryTertiaryPort;
+}
+
 // Fuel units every ship starts with, whatever its design.
 inline constexpr int kInitialEndurance = 140 * 1000;
 
@@ -223,11 +256,8 @@ public:
     designs::TTorpedoType TorpedoData = designs::BuiltInTorpedoData();
 
     // ---- Targets and fire received
-    TFightingShip* CurrentTarget = nullptr; // the main target
-    TFightingShip* SecondaryPortTarget = nullptr;
-    TFightingShip* SecondaryStarboardTarget = nullptr;
-    TFightingShip* TertiaryPortTarget = nullptr;
-    TFightingShip* TertiaryStarboardTarget = nullptr;
+    // The target of each battery (the main target first); none where it has none.
+    std::array<TFightingShip*, kBatteries> Targets{};
     int ShipsFiringAtMe = 0;
     int BiggestCalibreTargetingMe = 0;
     int BiggestCalibreAtMe = 0;
@@ -511,11 +541,12 @@ public:
         v("MinefieldBeingLaid", s.MinefieldBeingLaid);
         v("FiredTorpedoesThisMinute", s.FiredTorpedoesThisMinute);
         v("TorpedoData", s.TorpedoData);
-        v("CurrentTarget", s.CurrentTarget);
-        v("SecondaryPortTarget", s.SecondaryPortTarget);
-        v("SecondaryStarboardTarget", s.SecondaryStarboardTarget);
-        v("TertiaryPortTarget", s.TertiaryPortTarget);
-        v("TertiaryStarboardTarget", s.TertiaryStarboardTarget);
+        // Each battery's target under the name the records have always given it.
+        v("CurrentTarget", s.Targets[batteryMain]);
+        v("SecondaryPortTarget", s.Targets[batterySecondaryPort]);
+        v("SecondaryStarboardTarget", s.Targets[batterySecondaryStarboard]);
+        v("TertiaryPortTarget", s.Targets[batteryTertiaryPort]);
+        v("TertiaryStarboardTarget", s.Targets[batteryTertiaryStarboard]);
         v("ShipsFiringAtMe", s.ShipsFiringAtMe);
         v("BiggestCalibreTargetingMe", s.BiggestCalibreTargetingMe);
         v("BiggestCalibreAtMe", s.BiggestCalibreAtMe);

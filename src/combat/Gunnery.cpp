@@ -284,11 +284,9 @@ bool WithinFilter(const TFightingShip& ship, int threshold) {
 
 // The target slots a ship holding fire empties.
 void DropTarget(TFightingShip& ship, const TFightingShip* target) {
-    for (TFightingShip** slot :
-         {&ship.CurrentTarget, &ship.SecondaryPortTarget, &ship.SecondaryStarboardTarget,
-          &ship.TertiaryPortTarget, &ship.TertiaryStarboardTarget}) {
-        if (*slot == target) {
-            *slot = nullptr;
+    for (TFightingShip*& slot : ship.Targets) {
+        if (slot == target) {
+            slot = nullptr;
         }
     }
 }

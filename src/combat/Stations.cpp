@@ -68,7 +68,7 @@ void DropLead(TDivision& division) {
 
 // The relative bearing of a ship's main target from its bow.
 int TargetBearing(const TFightingShip& ship, core::IMessages& messages) {
-    return ship.GetBearingToShip(ship.CurrentTarget, messages);
+    return ship.GetBearingToShip(ship.Targets[combat::batteryMain], messages);
 }
 
 } // namespace
@@ -225,12 +225,12 @@ std::optional<TGeoPos> SupportPoint(TDivision& division, TDivision& lead, IBattl
         if (context.WeatherCode() < 2 && s.Nation != 0) {
             return shifted(MovePoint(s.Position(), AddBearing(c, 170), 3000.0));
         }
-        if (k == 1 && lead.Ships.size() == 1 && s.CurrentTarget == nullptr &&
+        if (k == 1 && lead.Ships.size() == 1 && s.Targets[combat::batteryMain] == nullptr &&
             !s.LayingMinefield()) {
             return MovePoint(s.Position(), AddBearing(c, 180), 800.0);
         }
         int a = lead.SupportSideAngle;
-        if (s.CurrentTarget != nullptr) {
+        if (s.Targets[combat::batteryMain] != nullptr) {
             // Keep to the disengaged side: the quarter away from the enemy.
             if (TargetBearing(s, context.Messages()) <= 180) {
                 a = 300;
@@ -280,8 +280,8 @@ std::optional<TGeoPos> ScoutPoint(TDivision& division, TDivision* lead, IBattleC
         }
         const int bearing = AddBearing(lead->Course, x);
         TGeoPos station = MovePoint(leadFlag.Position(), bearing, d);
-        if (leadFlag.CurrentTarget != nullptr) {
-            const TGeoPos target = leadFlag.CurrentTarget->Position();
+        if (leadFlag.Targets[combat::batteryMain] != nullptr) {
+            const TGeoPos target = leadFlag.Targets[combat::batteryMain]->Position();
             if (map::RangeYards(station, target) < map::RangeYards(leadFlag.Position(), target)) {
                 station = MovePoint(leadFlag.Position(), bearing, d / 2);
             }
@@ -315,7 +315,7 @@ std::optional<TGeoPos> ScreenPoint(TDivision& division, TDivision& lead, IBattle
     }
     const TPlaceAmong place = PlaceAmong(division, lead, roleScreen, context);
     const TFightingShip& s = *lead.Flagship();
-    if (s.CurrentTarget != nullptr) {
+    if (s.Targets[combat::batteryMain] != nullptr) {
         // Engaged: the screen draws ahead on the bow away from the enemy.
         const int x = TargetBearing(s, context.Messages()) <= 180 ? 315 : 45;
         division.Formation = formLineAhead;

@@ -248,11 +248,9 @@ void TBattleState::RetireShip(TFightingShip* ship) {
     for (auto& s : Ships) {
         Erase(s->Sighted, ship);
         Erase(s->NearFriends, ship);
-        for (TFightingShip** target :
-             {&s->CurrentTarget, &s->SecondaryPortTarget, &s->SecondaryStarboardTarget,
-              &s->TertiaryPortTarget, &s->TertiaryStarboardTarget}) {
-            if (*target == ship) {
-                *target = nullptr;
+        for (TFightingShip*& target : s->Targets) {
+            if (target == ship) {
+                target = nullptr;
             }
         }
         if (s->LastGunTarget == ship) {
@@ -268,11 +266,7 @@ void TBattleState::RetireShip(TFightingShip* ship) {
     // What it saw and aimed at goes with it: a ship on the sunk list refers to nothing alive.
     ship->Sighted.clear();
     ship->NearFriends.clear();
-    ship->CurrentTarget = nullptr;
-    ship->SecondaryPortTarget = nullptr;
-    ship->SecondaryStarboardTarget = nullptr;
-    ship->TertiaryPortTarget = nullptr;
-    ship->TertiaryStarboardTarget = nullptr;
+    ship->Targets.fill(nullptr);
     ship->InitialDivision = nullptr;
     SunkShips.push_back(std::move(*owned));
     Ships.erase(owned);

@@ -591,10 +591,8 @@ void TdlgShipStatus::FillGunnery() {
                                                    .arg(stbd)
                                                    .arg(ship.Calibre[level])
                                              : QString(kNotAvailable));
-            const TFightingShip* portTarget =
-                secondary ? ship.SecondaryPortTarget : ship.TertiaryPortTarget;
-            const TFightingShip* stbdTarget =
-                secondary ? ship.SecondaryStarboardTarget : ship.TertiaryStarboardTarget;
+            const TFightingShip* portTarget = ship.Targets[combat::SideBattery(level, false)];
+            const TFightingShip* stbdTarget = ship.Targets[combat::SideBattery(level, true)];
             portTarget_[level]->setText(TargetName(portTarget));
             stbdTarget_[level]->setText(TargetName(stbdTarget));
             gunneryTabs_->setTabEnabled(level - 1, hasGuns);
@@ -605,7 +603,7 @@ void TdlgShipStatus::FillGunnery() {
         hitPercent_[level]->setText(Q(HitPercentText(ship.HitsScored[l], ship.RoundsFired[l])));
         roundsLeft_[level]->setNum(std::max(0, ship.Ammo[l] - ship.RoundsFired[l]));
     }
-    mainTarget_->setText(TargetName(ship.CurrentTarget));
+    mainTarget_->setText(TargetName(ship.Targets[combat::batteryMain]));
     // What the main guns would do now against their target, with the reasons behind it.
     const auto estimate = engine::EstimateGunnery(world_, ship, kMainGuns);
     accuracyReasons_.clear();

@@ -341,24 +341,24 @@ TEST_F(ChartFixture, SecondaryTargetsOutOfArcAreDropped) {
     TFightingShip& ship = Place("Warspite", 0, 0, 0);
     TFightingShip& toStarboard = Place("S", 1, 90, 5000);
     TFightingShip& toPort = Place("P", 1, 270, 5000);
-    ship.SecondaryStarboardTarget = &toStarboard;
-    ship.SecondaryPortTarget = &toStarboard; // on the wrong side
-    ship.TertiaryStarboardTarget = &toPort;  // on the wrong side
-    ship.TertiaryPortTarget = &toPort;
+    ship.Targets[batterySecondaryStarboard] = &toStarboard;
+    ship.Targets[batterySecondaryPort] = &toStarboard; // on the wrong side
+    ship.Targets[batteryTertiaryStarboard] = &toPort;  // on the wrong side
+    ship.Targets[batteryTertiaryPort] = &toPort;
     ship.DropOutOfArcSecondaryTargets(messages);
-    EXPECT_EQ(&toStarboard, ship.SecondaryStarboardTarget);
-    EXPECT_EQ(nullptr, ship.SecondaryPortTarget);
-    EXPECT_EQ(nullptr, ship.TertiaryStarboardTarget);
-    EXPECT_EQ(&toPort, ship.TertiaryPortTarget);
+    EXPECT_EQ(&toStarboard, ship.Targets[batterySecondaryStarboard]);
+    EXPECT_EQ(nullptr, ship.Targets[batterySecondaryPort]);
+    EXPECT_EQ(nullptr, ship.Targets[batteryTertiaryStarboard]);
+    EXPECT_EQ(&toPort, ship.Targets[batteryTertiaryPort]);
 
     // An empty slot does not end the checks: the slots after it are checked too.
-    ship.SecondaryStarboardTarget = nullptr;
-    ship.SecondaryPortTarget = &toStarboard;
-    ship.TertiaryStarboardTarget = nullptr;
-    ship.TertiaryPortTarget = &toStarboard;
+    ship.Targets[batterySecondaryStarboard] = nullptr;
+    ship.Targets[batterySecondaryPort] = &toStarboard;
+    ship.Targets[batteryTertiaryStarboard] = nullptr;
+    ship.Targets[batteryTertiaryPort] = &toStarboard;
     ship.DropOutOfArcSecondaryTargets(messages);
-    EXPECT_EQ(nullptr, ship.SecondaryPortTarget);
-    EXPECT_EQ(nullptr, ship.TertiaryPortTarget);
+    EXPECT_EQ(nullptr, ship.Targets[batterySecondaryPort]);
+    EXPECT_EQ(nullptr, ship.Targets[batteryTertiaryPort]);
 }
 
 TEST_F(ChartFixture, ADisplayCopyKeepsTheDesignButNotTheDamage) {

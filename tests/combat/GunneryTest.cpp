@@ -456,16 +456,16 @@ TEST_F(GunneryTest, UncertainIdentityHoldsFireAndDropsTheTarget) {
     // At night, an unidentified target: Random(100) < 40 - 30 x night fighting holds fire.
     target->SightingLevel = kTypeIdentified;
     target->LightState = 2;
-    firer->CurrentTarget = target.get();
-    firer->SecondaryStarboardTarget = target.get();
+    firer->Targets[batteryMain] = target.get();
+    firer->Targets[batterySecondaryStarboard] = target.get();
     TDrawLog random({39});
     TDrawLog cosmetic({});
     const TSalvo held = FireGuns(*firer, target.get(), 1, geometry, Conditions(), random, cosmetic);
     EXPECT_TRUE(held.Answer);
     EXPECT_TRUE(held.HeldFire);
     EXPECT_TRUE(firer->HoldFireUncertain);
-    EXPECT_EQ(firer->CurrentTarget, nullptr);
-    EXPECT_EQ(firer->SecondaryStarboardTarget, nullptr);
+    EXPECT_EQ(firer->Targets[batteryMain], nullptr);
+    EXPECT_EQ(firer->Targets[batterySecondaryStarboard], nullptr);
     ASSERT_EQ(held.Messages.size(), 1U);
     EXPECT_EQ(held.Messages[0].Text, "1Indomitable holds fire - uncertain identity");
     // A lit target is never in doubt, and no roll is made for it.

@@ -474,7 +474,7 @@ private slots:
         enemy.Side = core::sideSecond;
         enemy.SightingLevel = combat::kTypeIdentified;
         enemy.IdentifiedType = "BC";
-        first.CurrentTarget = &enemy;
+        first.Targets[combat::batteryMain] = &enemy;
         first.Calibre[1] = 12;
         designs::TGunRow twelve;
         twelve.Penetration[0] = 10;

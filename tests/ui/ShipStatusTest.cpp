@@ -288,7 +288,7 @@ private slots:
         // them draws nothing from the battle's dice.
         enemy->SetPosition(map::MovePoint(ship->Position(), 90, 12000.0));
         enemy->SightingLevel = combat::kClassIdentified;
-        ship->CurrentTarget = enemy;
+        ship->Targets[combat::batteryMain] = enemy;
         const std::uint64_t digest = engine::StateDigest(game.world);
         game.dialog.Refresh();
         const auto estimate = engine::EstimateGunnery(game.world, *ship, 1);

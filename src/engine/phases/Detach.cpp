@@ -162,8 +162,9 @@ void DetachLostShip(TBattleState& world, TDivision& division, TFightingShip& shi
 void FallOutOfLine(TBattleState& world, TDivision& division, TFightingShip& ship) {
     ship.OutOfControl = kFallOutOfLineMinutes;
     DetachShip(world, division, &ship, [&](TDivision& fresh) {
-        if (ship.CurrentTarget != nullptr) {
-            const int r = ship.GetBearingToShip(ship.CurrentTarget, world.Messages());
+        if (ship.Targets[combat::batteryMain] != nullptr) {
+            const int r =
+                ship.GetBearingToShip(ship.Targets[combat::batteryMain], world.Messages());
             fresh.Course = map::AddBearing(division.Course,
                                            r <= 180 ? -kFallOutOfLineTurn : kFallOutOfLineTurn);
         } else {

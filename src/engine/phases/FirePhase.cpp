@@ -144,18 +144,11 @@ bool HasGunsInRow(const TFightingShip& ship, int row) {
 }
 
 TFightingShip*& SideSlot(TFightingShip& ship, int row, bool starboard) {
-    if (row == kSecondaryGuns) {
-        return starboard ? ship.SecondaryStarboardTarget : ship.SecondaryPortTarget;
-    }
-    return starboard ? ship.TertiaryStarboardTarget : ship.TertiaryPortTarget;
+    return ship.Targets[combat::SideBattery(row, starboard)];
 }
 
 void DropAllTargets(TFightingShip& ship) {
-    ship.CurrentTarget = nullptr;
-    ship.SecondaryPortTarget = nullptr;
-    ship.SecondaryStarboardTarget = nullptr;
-    ship.TertiaryPortTarget = nullptr;
-    ship.TertiaryStarboardTarget = nullptr;
+    ship.Targets.fill(nullptr);
     ship.MainTargetSetByPlayer = false;
 }
 
@@ -199,8 +192,9 @@ bool SecondChoice(TBattleState& world, const TFightingShip& firer, const TFighti
     const bool sinkingSmall =
         target.IsSinkingOrSunk() && Is(target, {TShipType::DD, TShipType::MS, TShipType::TR});
     const int ammo = firer.MainAmmoRemainingPercent();
-    const bool noBigTarget = firer.CurrentTarget == nullptr ||
-                             TypeIndex(*firer.CurrentTarget) > designs::TypeIndex(TShipType::CA);
+    const bool noBigTarget =
+        firer.Targets[combat::batteryMain] == nullptr ||
+        TypeIndex(*firer.Targets[combat::batteryMain]) > designs::TypeIndex(TShipType::CA);
     if (Is(firer, {TShipType::BB, TShipType::BC, TShipType::B})) {
         if (IsLarge(target)) {
             return true;
@@ -241,7 +235,7 @@ bool FreeForMainTarget(const TBattleState& world, TFightingShip& ship) {
     if (!ship.MainTargetSetByPlayer) {
         return true;
     }
-    if (Engageable(world, ship, ship.CurrentTarget, kMainGuns)) {
+    if (Engageable(world, ship, ship.Targets[combat::batteryMain], kMainGuns)) {
         return false;
     }
     ship.MainTargetSetByPlayer = false;
@@ -250,7 +244,7 @@ bool FreeForMainTarget(const TBattleState& world, TFightingShip& ship) {
 
 void AimAt(const TBattleState& world, TFightingShip& ship, TFightingShip* target) {
     if (Engageable(world, ship, target, kMainGuns)) {
-        ship.CurrentTarget = target;
+        ship.Targets[combat::batteryMain] = target;
     }
 }
 
@@ -344,7 +338,7 @@ void SetShipTargets(TBattleState& world, TDivision& division) {
                     continue; // the captain keeps his own choice
                 }
                 if (!free) {
-                    s.CurrentTarget = their(random.Random(t));
+                    s.Targets[combat::batteryMain] = their(random.Random(t));
                 } else if (i > e) {
                     AimAt(world, s, their(i - e));
                 } else {
@@ -389,9 +383,10 @@ void SelectMainTarget(TBattleState& world, TFightingShip& ship) {
             return;
         }
         core::TRandomGenerator& random = world.Random();
-        if (ship.CurrentTarget != nullptr && ship.CurrentTarget->ShipType == TShipType::TR &&
-            ship.CurrentTarget->IsSinkingOrSunk()) {
-            ship.CurrentTarget = nullptr;
+        if (ship.Targets[combat::batteryMain] != nullptr &&
+            ship.Targets[combat::batteryMain]->ShipType == TShipType::TR &&
+            ship.Targets[combat::batteryMain]->IsSinkingOrSunk()) {
+            ship.Targets[combat::batteryMain] = nullptr;
         }
         if (!HasGunsInRow(ship, kMainGuns)) {
             return;
@@ -431,17 +426,18 @@ void SelectMainTarget(TBattleState& world, TFightingShip& ship) {
                 }
             }
         }
-        if (candidate == nullptr || candidate == ship.CurrentTarget) {
+        if (candidate == nullptr || candidate == ship.Targets[combat::batteryMain]) {
             return;
         }
-        if (ship.CurrentTarget != nullptr &&
-            candidateRange * kKeepTargetFactor >= Range(world, ship, *ship.CurrentTarget)) {
+        if (ship.Targets[combat::batteryMain] != nullptr &&
+            candidateRange * kKeepTargetFactor >=
+                Range(world, ship, *ship.Targets[combat::batteryMain])) {
             return;
         }
         if (Engageable(world, ship, candidate, kMainGuns) &&
             candidate->ShipsAimingHeavyGuns < kHeavyShootersLimit &&
             (ship.Calibre[kMainGuns] > 6 || candidate->BiggestCalibreTargetingMe <= 10)) {
-            ship.CurrentTarget = candidate;
+            ship.Targets[combat::batteryMain] = candidate;
         }
     } catch (const std::exception& e) {
         world.Messages().Error("Error selecting target!\rShip: " + ship.Name + "\n" + e.what());
@@ -576,16 +572,13 @@ void SelectTargetsForAllDivisions(TBattleState& world) {
                 if (i > 0 && flagshipHeld && world.Random().Random(100) < kHoldFireSpread) {
                     ship.HoldFireUncertain = true;
                 }
-                const std::array<std::pair<TFightingShip**, int>, 5> slots{
-                    {{&ship.CurrentTarget, kMainGuns},
-                     {&ship.SecondaryStarboardTarget, kSecondaryGuns},
-                     {&ship.SecondaryPortTarget, kSecondaryGuns},
-                     {&ship.TertiaryStarboardTarget, kTertiaryGuns},
-                     {&ship.TertiaryPortTarget, kTertiaryGuns}}};
-                for (const auto& [slot, row] : slots) {
-                    if (*slot != nullptr && (Gone(*slot) || Range(world, ship, **slot) >=
-                                                                BatteryRange(world, ship, row))) {
-                        *slot = nullptr;
+                for (const combat::TBattery battery : combat::kBatteryOrder) {
+                    TFightingShip*& slot = ship.Targets[battery];
+                    if (slot != nullptr &&
+                        (Gone(slot) ||
+                         Range(world, ship, *slot) >=
+                             BatteryRange(world, ship, combat::GunLevelOf(battery)))) {
+                        slot = nullptr;
                     }
                 }
                 if (!ship.SeenThisMinute) {
@@ -645,13 +638,13 @@ void CountFirePressure(TBattleState& world) {
             continue;
         }
         TFightingShip* mainCounted = nullptr;
-        if (s.CurrentTarget != nullptr && s.Calibre[kMainGuns] > kCountedCalibre) {
-            mainCounted = s.CurrentTarget;
+        if (s.Targets[combat::batteryMain] != nullptr && s.Calibre[kMainGuns] > kCountedCalibre) {
+            mainCounted = s.Targets[combat::batteryMain];
             count(mainCounted, s.Calibre[kMainGuns]);
         }
         if (s.Calibre[kSecondaryGuns] > kCountedCalibre) {
-            TFightingShip* port = s.SecondaryPortTarget;
-            TFightingShip* starboard = s.SecondaryStarboardTarget;
+            TFightingShip* port = s.Targets[combat::batterySecondaryPort];
+            TFightingShip* starboard = s.Targets[combat::batterySecondaryStarboard];
             if (port != mainCounted) {
                 count(port, s.Calibre[kSecondaryGuns]);
             }
@@ -699,17 +692,18 @@ void FireShip(TBattleState& world, TFightingShip& ship, const TMinuteFacts& fact
     if (ship.IsSinkingOrSunk() || (ship.Collided && ship.CurrentSpeed == 0)) {
         return;
     }
-    struct TBattery {
+    struct TAimedBattery {
         TFightingShip* target;
         int level;
     };
-    const std::array<TBattery, 5> batteries{{{ship.CurrentTarget, kMainGuns},
-                                             {ship.SecondaryStarboardTarget, kSecondaryGuns},
-                                             {ship.SecondaryPortTarget, kSecondaryGuns},
-                                             {ship.TertiaryStarboardTarget, kTertiaryGuns},
-                                             {ship.TertiaryPortTarget, kTertiaryGuns}}};
+    // The targets as the minute's selection left them: a battery's fire does not move another's.
+    std::array<TAimedBattery, combat::kBatteries> batteries{};
+    for (std::size_t i = 0; i < batteries.size(); ++i) {
+        const combat::TBattery battery = combat::kBatteryOrder[i];
+        batteries[i] = {ship.Targets[battery], combat::GunLevelOf(battery)};
+    }
     std::optional<TFireLight> light; // the same for every battery of the ship
-    for (const TBattery& battery : batteries) {
+    for (const TAimedBattery& battery : batteries) {
         TFightingShip* target = battery.target;
         if (target == nullptr || target->Sunk ||
             ship.Calibre[static_cast<std::size_t>(battery.level)] <= 0) {

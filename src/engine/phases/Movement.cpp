@@ -197,8 +197,9 @@ void SetFormationCourse(TBattleState& world, TDivision& division, std::size_t i,
             if (world.Random().Random(100) < 60 &&
                 CourseDifference(ship.Course(), ahead.Course()) < 5) {
                 int nudge = 0;
-                if (ship.CurrentTarget != nullptr) {
-                    const int r = ship.GetBearingToShip(ship.CurrentTarget, world.Messages());
+                if (ship.Targets[combat::batteryMain] != nullptr) {
+                    const int r =
+                        ship.GetBearingToShip(ship.Targets[combat::batteryMain], world.Messages());
                     nudge = r >= 1 && r <= 180 ? -2 : 2;
                 } else {
                     nudge = world.Random().Random(2) == 0 ? -1 : 1;
