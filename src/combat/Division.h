@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Ids.h"
 #include "core/EntityId.h"
 #include "core/Sides.h"
 #include "designs/ShipTypes.h"
@@ -21,8 +22,6 @@ namespace tarnwake::combat {
 class IBattleContext;
 class TFightingShip;
 class TForce;
-
-using TDivisionId = core::TEntityId<struct TDivisionTag>;
 
 // Roles: what a division does for its force and its lead division.
 enum TRole : int {

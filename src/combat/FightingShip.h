@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Ids.h"
 #include "combat/Visibility.h"
 #include "core/EntityId.h"
 #include "core/GameClock.h"
@@ -36,8 +37,6 @@ struct TMinefieldTag;
 namespace tarnwake::combat {
 
 class TDivision;
-
-using TShipId = core::TEntityId<struct TShipTag>;
 
 // How well the other side knows a ship (its SightingLevel).
 inline constexpr int kUnseen = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Ids.h"
 #include "core/EntityId.h"
 #include "core/Sides.h"
 #include "core/Text.h"
@@ -13,8 +14,6 @@ namespace tarnwake::combat {
 class IBattleContext;
 class TDivision;
 class TFightingShip;
-
-using TForceId = core::TEntityId<struct TForceTag>;
 
 // A force's mission (its orders kind): how boldly its divisions fight.
 enum TMission : int {

@@ -41,6 +41,20 @@ template <typename T> void EraseOwned(std::vector<std::unique_ptr<T>>& list, con
                list.end());
 }
 
+// Takes a thing out of its owner list and its index: those after it move up.
+template <typename T>
+void EraseIndexed(std::vector<std::unique_ptr<T>>& list, TIdIndex<T>& index, const T* item) {
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [item](const auto& owned) { return owned.get() == item; });
+    if (at == list.end()) {
+        return;
+    }
+    index.Forget(item->Id);
+    const auto from = static_cast<std::size_t>(at - list.begin());
+    list.erase(at);
+    index.Follow(list, from);
+}
+
 template <typename T, typename Id> T* FindById(const std::vector<std::unique_ptr<T>>& list, Id id) {
     if (!id) {
         return nullptr;
@@ -142,15 +156,21 @@ T& TBattleState::Join(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> 
 }
 
 TFightingShip& TBattleState::AddShip(std::unique_ptr<TFightingShip> ship) {
-    return Join(Ships, std::move(ship));
+    TFightingShip& joined = Join(Ships, std::move(ship));
+    shipIndex_.Follow(Ships, Ships.size() - 1);
+    return joined;
 }
 
 TDivision& TBattleState::AddDivision(std::unique_ptr<TDivision> division) {
-    return Join(Divisions, std::move(division));
+    TDivision& joined = Join(Divisions, std::move(division));
+    divisionIndex_.Follow(Divisions, Divisions.size() - 1);
+    return joined;
 }
 
 TForce& TBattleState::AddForce(std::unique_ptr<TForce> force) {
-    return Join(Forces, std::move(force));
+    TForce& joined = Join(Forces, std::move(force));
+    forceIndex_.Follow(Forces, Forces.size() - 1);
+    return joined;
 }
 
 TObjectiveCondition& TBattleState::AddObjective(std::unique_ptr<TObjectiveCondition> objective) {
@@ -187,20 +207,16 @@ TTorpedo& TBattleState::AddTorpedo(std::unique_ptr<TTorpedo> torpedo) {
     return Join(Torpedoes, std::move(torpedo));
 }
 
-TFightingShip* TBattleState::FindShip(combat::TShipId id) const {
-    return FindById(Ships, id);
-}
-
 TFightingShip* TBattleState::FindSunkShip(combat::TShipId id) const {
     return FindById(SunkShips, id);
 }
 
 TDivision* TBattleState::FindDivision(combat::TDivisionId id) const {
-    return FindById(Divisions, id);
+    return divisionIndex_.Find(Divisions, id);
 }
 
 TForce* TBattleState::FindForce(combat::TForceId id) const {
-    return FindById(Forces, id);
+    return forceIndex_.Find(Forces, id);
 }
 
 TObjectiveCondition* TBattleState::FindObjective(TObjectiveId id) const {
@@ -268,8 +284,11 @@ void TBattleState::RetireShip(TFightingShip* ship) {
     ship->NearFriends.clear();
     ship->Targets.fill(nullptr);
     ship->InitialDivision = nullptr;
+    const auto from = static_cast<std::size_t>(owned - Ships.begin());
+    shipIndex_.Forget(ship->Id);
     SunkShips.push_back(std::move(*owned));
     Ships.erase(owned);
+    shipIndex_.Follow(Ships, from);
 }
 
 void TBattleState::RemoveDivision(TDivision* division) {
@@ -293,7 +312,7 @@ void TBattleState::RemoveDivision(TDivision* division) {
         Erase(f->Divisions, division);
         f->FlagDivision();
     }
-    EraseOwned(Divisions, division);
+    EraseIndexed(Divisions, divisionIndex_, division);
 }
 
 void TBattleState::RemoveForce(TForce* force) {
@@ -315,7 +334,7 @@ void TBattleState::RemoveForce(TForce* force) {
             o->Force = nullptr;
         }
     }
-    EraseOwned(Forces, force);
+    EraseIndexed(Forces, forceIndex_, force);
 }
 
 void TBattleState::RemoveSmokeFloat(TSmokeFloat* smoke) {
@@ -374,6 +393,9 @@ void TBattleState::Clear() {
     ApplyGameSpeed(kNormalSpeed);
     opponent_ = std::make_unique<THoldingOpponent>();
     nextId_ = 1;
+    shipIndex_.Clear();
+    divisionIndex_.Clear();
+    forceIndex_.Clear();
     Seed(seed_);
 }
 

@@ -11,6 +11,7 @@
 #include "designs/NationsTable.h"
 #include "designs/WeaponTables.h"
 #include "engine/GameSpeed.h"
+#include "engine/IdIndex.h"
 #include "engine/OrderJournal.h"
 #include "engine/entities/Objective.h"
 #include "engine/entities/Report.h"
@@ -259,12 +260,15 @@ public:
     // A torpedo whose run has ended.
     void RemoveTorpedo(TTorpedo* torpedo);
 
-    // Look-ups by id; none when the thing is not (or no longer) in the game.
-    combat::TFightingShip* FindShip(combat::TShipId id) const;
+    // Look-ups by id; none when the thing is not (or no longer) in the game. Ships, divisions
+    // and forces are found in constant time.
+    combat::TFightingShip* FindShip(combat::TShipId id) const final {
+        return shipIndex_.Find(Ships, id);
+    }
     // A ship of the sunk list.
     combat::TFightingShip* FindSunkShip(combat::TShipId id) const;
-    combat::TDivision* FindDivision(combat::TDivisionId id) const;
-    combat::TForce* FindForce(combat::TForceId id) const;
+    combat::TDivision* FindDivision(combat::TDivisionId id) const final;
+    combat::TForce* FindForce(combat::TForceId id) const final;
     TObjectiveCondition* FindObjective(TObjectiveId id) const;
     TReport* FindReport(TReportId id) const;
     campaign::TMinefield* FindMinefield(core::TEntityId<campaign::TMinefieldTag> id) const;
@@ -385,6 +389,9 @@ public:
         v.Memo("ComputerReportsVersion", s.ComputerReportsVersion);
         v.Memo("ComputerReportRankings", s.ComputerReportRankings);
         v.Memo("SightingPairs", s.SightingPairs);
+        v.Memo("ShipIndex", s.shipIndex_);
+        v.Memo("DivisionIndex", s.divisionIndex_);
+        v.Memo("ForceIndex", s.forceIndex_);
 
         v.Part("generator game", s.random_);
         v.Part("generator cosmetic", s.cosmetic_);
@@ -488,6 +495,9 @@ private:
     core::TGameFolders folders_;
     IGameView* view_ = nullptr;
     std::int32_t nextId_ = 1;
+    TIdIndex<combat::TFightingShip> shipIndex_;
+    TIdIndex<combat::TDivision> divisionIndex_;
+    TIdIndex<combat::TForce> forceIndex_;
 };
 
 } // namespace tarnwake::engine

@@ -67,6 +67,12 @@ public:
     }
 
     // ---- IBattleContext
+    // The fixture's things have ids only where a test gives them: looked up in their lists.
+    combat::TFightingShip* FindShip(combat::TShipId id) const override { return Find(ships, id); }
+    combat::TDivision* FindDivision(combat::TDivisionId id) const override {
+        return Find(divisions, id);
+    }
+    combat::TForce* FindForce(combat::TForceId id) const override { return Find(forces, id); }
     core::IMessages& Messages() override { return messages; }
     core::TRandomGenerator& Random() override { return random; }
     map::TGlobe& Globe() override { return globe; }
@@ -85,6 +91,17 @@ public:
         return false;
     }
     bool WaypointArrivalAllowed(const combat::TDivision&) override { return true; }
+
+private:
+    template <typename T, typename Id>
+    static T* Find(const std::vector<std::unique_ptr<T>>& list, Id id) {
+        for (const auto& item : list) {
+            if (id && item->Id == id) {
+                return item.get();
+            }
+        }
+        return nullptr;
+    }
 };
 
 } // namespace tarnwake::testing
