@@ -25,6 +25,7 @@ namespace tarnwake::combat {
 class TDivision;
 class TFightingShip;
 class TForce;
+enum TBattery : int;
 
 // What the division and station rules need to know of the world around them. The game world
 // answers; tests answer with a small fixture. Each question is asked in one place only, so a
@@ -43,6 +44,8 @@ public:
     virtual TFightingShip* FindShip(TShipId id) const = 0;
     virtual TDivision* FindDivision(TDivisionId id) const = 0;
     virtual TForce* FindForce(TForceId id) const = 0;
+    // The ship a battery of `ship` aims at; none when it aims at none.
+    TFightingShip* TargetOf(const TFightingShip& ship, TBattery battery) const;
     // The divisions in play, in list order.
     virtual std::vector<TDivision*> AllDivisions() const = 0;
     // How far the ship can be seen now, in yards (weather jitter on or off).

@@ -1,5 +1,6 @@
 #include "combat/FightingShip.h"
 
+#include "combat/BattleContext.h"
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Rounding.h"
@@ -191,17 +192,17 @@ int TFightingShip::CountShipsInBetween(const TFightingShip* target,
     return count;
 }
 
-void TFightingShip::DropOutOfArcSecondaryTargets(core::IMessages& messages) {
+void TFightingShip::DropOutOfArcSecondaryTargets(IBattleContext& context) {
     for (const TBattery battery : kBatteryOrder) {
-        TFightingShip*& target = Targets[battery];
-        if (battery == batteryMain || target == nullptr) {
+        TShipId& target = Targets[battery];
+        if (battery == batteryMain || !target) {
             continue;
         }
-        const int r = GetBearingToShip(target, messages);
+        const int r = GetBearingToShip(context.FindShip(target), context.Messages());
         const bool inArc =
             IsStarboardBattery(battery) ? (r >= 0 && r <= 180) : (r >= 180 && r <= 360);
         if (!inArc) {
-            target = nullptr;
+            target = {};
         }
     }
 }

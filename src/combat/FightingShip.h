@@ -36,6 +36,7 @@ struct TMinefieldTag;
 
 namespace tarnwake::combat {
 
+class IBattleContext;
 class TDivision;
 
 // How well the other side knows a ship (its SightingLevel).
@@ -141,7 +142,7 @@ public:
     // ---- Identity and command
     TShipId Id; // given by the world when the ship joins the game
     core::TSideId Side = core::sideFirst;
-    TDivision* InitialDivision = nullptr;
+    TDivisionId InitialDivision; // the division she joined the game in
     int Locked = 0;
     int AskedCount = 0;
     int CrewQuality = 0;
@@ -256,7 +257,11 @@ public:
 
     // ---- Targets and fire received
     // The target of each battery (the main target first); none where it has none.
-    std::array<TFightingShip*, kBatteries> Targets{};
+    std::array<TShipId, kBatteries> Targets{};
+    // Whether a battery aims at this ship.
+    bool Aims(TBattery battery, const TFightingShip& target) const {
+        return Targets[battery] && Targets[battery] == target.Id;
+    }
     int ShipsFiringAtMe = 0;
     int BiggestCalibreTargetingMe = 0;
     int BiggestCalibreAtMe = 0;
@@ -279,7 +284,7 @@ public:
     int RangingMinutes = 0; // minutes of ranging left on a new main target
     bool Straddling = false;
     // The ship the main guns last opened fire on; compared, never followed.
-    const TFightingShip* LastGunTarget = nullptr;
+    TShipId LastGunTarget;
     bool HoldFireUncertain = false;
     bool FiredThisMinute = false; // a salvo of at least one round
     bool FiredLastMinute = false;
@@ -392,7 +397,7 @@ public:
                             bool allSides) const;
     // Secondary and tertiary targets that have drawn out of their broadside's arc are dropped:
     // each of the four is checked, whatever the others are.
-    void DropOutOfArcSecondaryTargets(core::IMessages& messages);
+    void DropOutOfArcSecondaryTargets(IBattleContext& context);
 
     // ---- Guns
     // Guns in the turrets, a turret without guns counting as one.
@@ -467,7 +472,7 @@ public:
         v.Memo("SphereValid", s.sphereValid_);
         v.Memo("OpenWater", s.OpenWater);
         v.Memo("MinuteSlot", s.MinuteSlot);
-        v("InitialDivision", s.InitialDivision);
+        v.Ref("InitialDivision", s.InitialDivision);
         v("Locked", s.Locked);
         v("AskedCount", s.AskedCount);
         v("CrewQuality", s.CrewQuality);
@@ -541,11 +546,11 @@ public:
         v("FiredTorpedoesThisMinute", s.FiredTorpedoesThisMinute);
         v("TorpedoData", s.TorpedoData);
         // Each battery's target under the name the records have always given it.
-        v("CurrentTarget", s.Targets[batteryMain]);
-        v("SecondaryPortTarget", s.Targets[batterySecondaryPort]);
-        v("SecondaryStarboardTarget", s.Targets[batterySecondaryStarboard]);
-        v("TertiaryPortTarget", s.Targets[batteryTertiaryPort]);
-        v("TertiaryStarboardTarget", s.Targets[batteryTertiaryStarboard]);
+        v.Ref("CurrentTarget", s.Targets[batteryMain]);
+        v.Ref("SecondaryPortTarget", s.Targets[batterySecondaryPort]);
+        v.Ref("SecondaryStarboardTarget", s.Targets[batterySecondaryStarboard]);
+        v.Ref("TertiaryPortTarget", s.Targets[batteryTertiaryPort]);
+        v.Ref("TertiaryStarboardTarget", s.Targets[batteryTertiaryStarboard]);
         v("ShipsFiringAtMe", s.ShipsFiringAtMe);
         v("BiggestCalibreTargetingMe", s.BiggestCalibreTargetingMe);
         v("BiggestCalibreAtMe", s.BiggestCalibreAtMe);
@@ -561,14 +566,14 @@ public:
         v("ShipsAimingHeavyGuns", s.ShipsAimingHeavyGuns);
         v("RangingMinutes", s.RangingMinutes);
         v("Straddling", s.Straddling);
-        v("LastGunTarget", s.LastGunTarget);
+        v.Recall("LastGunTarget", s.LastGunTarget);
         v("HoldFireUncertain", s.HoldFireUncertain);
         v("FiredThisMinute", s.FiredThisMinute);
         v("FiredLastMinute", s.FiredLastMinute);
         v("Collided", s.Collided);
         v("BowDamage", s.BowDamage);
-        v("Sighted", s.Sighted);
-        v("NearFriends", s.NearFriends);
+        v.Ref("Sighted", s.Sighted);
+        v.Ref("NearFriends", s.NearFriends);
         v("SightingLevel", s.SightingLevel);
         v("PreviousSightingLevel", s.PreviousSightingLevel);
         v("LightState", s.LightState);

@@ -4,6 +4,7 @@
 #include "campaign/SearchArea.h"
 #include "campaign/Submarine.h"
 #include "core/Messages.h"
+#include "core/References.h"
 #include "core/Sound.h"
 #include "engine/MinuteRunner.h"
 #include "engine/Orders.h"
@@ -30,10 +31,6 @@ namespace {
 // number the rules would have drawn.
 constexpr std::uint64_t kCosmeticStream = 0x636F736D65746963ULL;
 constexpr std::uint64_t kSoundStream = 0x736F756E64730000ULL;
-
-template <typename T> void Erase(std::vector<T*>& list, const T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 template <typename T> void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* item) {
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -65,6 +62,15 @@ template <typename T, typename Id> T* FindById(const std::vector<std::unique_ptr
         }
     }
     return nullptr;
+}
+
+// Every reference to a thing that leaves the game is cleared in every thing in play. The sunk
+// list is passed by: it is the battle's record, and its ships keep what they recalled when they
+// went.
+template <typename Thing> void ForgetEverywhere(TBattleState& world, const Thing& gone) {
+    core::TReferenceClearer<Thing> clearer(gone);
+    clearer.PassBy(&world.SunkShips);
+    TBattleState::Fields(world, clearer);
 }
 
 } // namespace
@@ -249,41 +255,15 @@ void TBattleState::RetireShip(TFightingShip* ship) {
     if (ship == nullptr || owned == Ships.end()) {
         return;
     }
-    for (auto& d : Divisions) {
-        Erase(d->Ships, ship);
-        if (d->RescueTarget == ship) {
-            d->RescueTarget = nullptr;
-        }
-        if (d->ThreatShip == ship) {
-            d->ThreatShip = nullptr;
-        }
-        if (d->TorpedoAttackTarget == ship) {
-            d->TorpedoAttackTarget = nullptr;
-        }
-    }
-    for (auto& s : Ships) {
-        Erase(s->Sighted, ship);
-        Erase(s->NearFriends, ship);
-        for (TFightingShip*& target : s->Targets) {
-            if (target == ship) {
-                target = nullptr;
-            }
-        }
-        if (s->LastGunTarget == ship) {
-            s->LastGunTarget = nullptr;
-        }
-    }
+    ForgetEverywhere(*this, *ship);
+    // A force whose flagship went chooses its flag again among the ships it has left.
     for (auto& f : Forces) {
         if (f->CachedFlagship() == ship) {
             f->FlagDivision();
         }
-        Erase(f->KnownEnemies, ship);
     }
     // What it saw and aimed at goes with it: a ship on the sunk list refers to nothing alive.
-    ship->Sighted.clear();
-    ship->NearFriends.clear();
-    ship->Targets.fill(nullptr);
-    ship->InitialDivision = nullptr;
+    core::DropReferences(*ship);
     const auto from = static_cast<std::size_t>(owned - Ships.begin());
     shipIndex_.Forget(ship->Id);
     SunkShips.push_back(std::move(*owned));
@@ -295,21 +275,9 @@ void TBattleState::RemoveDivision(TDivision* division) {
     if (division == nullptr) {
         return;
     }
-    for (auto& d : Divisions) {
-        if (d->LeadDiv == division) {
-            d->LeadDiv = nullptr;
-        }
-        if (d->TargetDivision == division) {
-            d->TargetDivision = nullptr;
-        }
-    }
-    for (auto& s : Ships) {
-        if (s->InitialDivision == division) {
-            s->InitialDivision = nullptr;
-        }
-    }
+    ForgetEverywhere(*this, *division);
+    // Every force chooses its flag again: the division may have carried one.
     for (auto& f : Forces) {
-        Erase(f->Divisions, division);
         f->FlagDivision();
     }
     EraseIndexed(Divisions, divisionIndex_, division);
@@ -319,21 +287,7 @@ void TBattleState::RemoveForce(TForce* force) {
     if (force == nullptr) {
         return;
     }
-    for (auto& d : Divisions) {
-        if (d->Force == force) {
-            d->Force = nullptr;
-        }
-    }
-    for (auto& f : Forces) {
-        if (f->MainForce == force) {
-            f->MainForce = nullptr;
-        }
-    }
-    for (auto& o : Objectives) {
-        if (o->Force == force) {
-            o->Force = nullptr;
-        }
-    }
+    ForgetEverywhere(*this, *force);
     EraseIndexed(Forces, forceIndex_, force);
 }
 

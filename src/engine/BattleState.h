@@ -170,11 +170,11 @@ struct TEnvironmentState {
 //
 // Ownership, kept for the whole game: the world owns every ship, division, force, objective,
 // minefield, search area, submarine and smoke float. Each gets a stable id when it joins (Add*),
-// by which windows, lists and the order journal name it; the rules inside the world refer to
-// one another by pointer. Chart layers hold only the markers the things own. A ship that sinks
-// or leaves the game moves to the sunk list (RetireShip), which clears every reference to it in
-// one step; only clearing the world destroys it. Divisions and forces that leave go through
-// RemoveDivision and RemoveForce, which do the same for them.
+// by which windows, lists, the order journal and the references kept as ids name it (FindShip
+// and its kin answer in constant time). Chart layers hold only the markers the things own. A ship
+// that sinks or leaves the game moves to the sunk list (RetireShip); only clearing the world
+// destroys it. Divisions and forces leave through RemoveDivision and RemoveForce. Each clears
+// every reference to what leaves by one walk over the things' lists of fields (core/References).
 //
 // The minute: the rules of the minute are the phase tables of MinutePhases; the world runs
 // them. The core does not own timers. It says which of its two timers should run and at what

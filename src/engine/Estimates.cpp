@@ -52,11 +52,11 @@ struct TAim {
 std::optional<TAim> AimOf(const TBattleState& world, const TFightingShip& ship, int level,
                           core::IMessages& messages, combat::TGunDataWarnings& unreported) {
     // A broadside level shows its starboard target when it has one.
-    const TFightingShip* target = ship.Targets[combat::batteryMain];
+    const TFightingShip* target = world.TargetOf(ship, combat::batteryMain);
     if (level != kMainGuns) {
-        target = ship.Targets[combat::SideBattery(level, true)];
+        target = world.TargetOf(ship, combat::SideBattery(level, true));
         if (target == nullptr) {
-            target = ship.Targets[combat::SideBattery(level, false)];
+            target = world.TargetOf(ship, combat::SideBattery(level, false));
         }
     }
     const int calibre = level >= kMainGuns && level <= kTertiaryGuns

@@ -591,8 +591,10 @@ void TdlgShipStatus::FillGunnery() {
                                                    .arg(stbd)
                                                    .arg(ship.Calibre[level])
                                              : QString(kNotAvailable));
-            const TFightingShip* portTarget = ship.Targets[combat::SideBattery(level, false)];
-            const TFightingShip* stbdTarget = ship.Targets[combat::SideBattery(level, true)];
+            const TFightingShip* portTarget =
+                world_.TargetOf(ship, combat::SideBattery(level, false));
+            const TFightingShip* stbdTarget =
+                world_.TargetOf(ship, combat::SideBattery(level, true));
             portTarget_[level]->setText(TargetName(portTarget));
             stbdTarget_[level]->setText(TargetName(stbdTarget));
             gunneryTabs_->setTabEnabled(level - 1, hasGuns);
@@ -603,7 +605,7 @@ void TdlgShipStatus::FillGunnery() {
         hitPercent_[level]->setText(Q(HitPercentText(ship.HitsScored[l], ship.RoundsFired[l])));
         roundsLeft_[level]->setNum(std::max(0, ship.Ammo[l] - ship.RoundsFired[l]));
     }
-    mainTarget_->setText(TargetName(ship.Targets[combat::batteryMain]));
+    mainTarget_->setText(TargetName(world_.TargetOf(ship, combat::batteryMain)));
     // What the main guns would do now against their target, with the reasons behind it.
     const auto estimate = engine::EstimateGunnery(world_, ship, kMainGuns);
     accuracyReasons_.clear();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,10 +40,12 @@ public:
         divisions.push_back(
             std::make_unique<combat::TDivision>(name, static_cast<tarnwake::core::TSideId>(side)));
         combat::TDivision& d = *divisions.back();
+        d.Id = combat::TDivisionId(static_cast<std::int32_t>(divisions.size()));
         d.Course = course;
         for (int i = 0; i < shipCount; ++i) {
             ships.push_back(std::make_unique<combat::TFightingShip>());
             combat::TFightingShip& s = *ships.back();
+            s.Id = combat::TShipId(static_cast<std::int32_t>(ships.size()));
             s.Name = std::string(name) + " " + std::to_string(i + 1);
             s.Side = static_cast<core::TSideId>(side);
             s.ShipType = type;

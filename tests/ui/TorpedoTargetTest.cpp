@@ -50,7 +50,7 @@ struct TGame : tarnwake::testing::TTestWorld {
         cruiser->IdentifiedType = "CL";
         cruiser->ReportedClass = "Stralsund";
         destroyer->Sighted = {cruiser};
-        destroyer->Targets[combat::batteryMain] = cruiser;
+        destroyer->Targets[combat::batteryMain] = tarnwake::core::IdOf(cruiser);
     }
 
     QListWidget* List(const char* name) { return dialog.findChild<QListWidget*>(name); }

@@ -143,12 +143,12 @@ bool HasGunsInRow(const TFightingShip& ship, int row) {
     }
 }
 
-TFightingShip*& SideSlot(TFightingShip& ship, int row, bool starboard) {
+combat::TShipId& SideSlot(TFightingShip& ship, int row, bool starboard) {
     return ship.Targets[combat::SideBattery(row, starboard)];
 }
 
 void DropAllTargets(TFightingShip& ship) {
-    ship.Targets.fill(nullptr);
+    ship.Targets.fill({});
     ship.MainTargetSetByPlayer = false;
 }
 
@@ -192,9 +192,9 @@ bool SecondChoice(TBattleState& world, const TFightingShip& firer, const TFighti
     const bool sinkingSmall =
         target.IsSinkingOrSunk() && Is(target, {TShipType::DD, TShipType::MS, TShipType::TR});
     const int ammo = firer.MainAmmoRemainingPercent();
+    const TFightingShip* mainTarget = world.TargetOf(firer, combat::batteryMain);
     const bool noBigTarget =
-        firer.Targets[combat::batteryMain] == nullptr ||
-        TypeIndex(*firer.Targets[combat::batteryMain]) > designs::TypeIndex(TShipType::CA);
+        mainTarget == nullptr || TypeIndex(*mainTarget) > designs::TypeIndex(TShipType::CA);
     if (Is(firer, {TShipType::BB, TShipType::BC, TShipType::B})) {
         if (IsLarge(target)) {
             return true;
@@ -235,7 +235,7 @@ bool FreeForMainTarget(const TBattleState& world, TFightingShip& ship) {
     if (!ship.MainTargetSetByPlayer) {
         return true;
     }
-    if (Engageable(world, ship, ship.Targets[combat::batteryMain], kMainGuns)) {
+    if (Engageable(world, ship, world.TargetOf(ship, combat::batteryMain), kMainGuns)) {
         return false;
     }
     ship.MainTargetSetByPlayer = false;
@@ -244,7 +244,7 @@ bool FreeForMainTarget(const TBattleState& world, TFightingShip& ship) {
 
 void AimAt(const TBattleState& world, TFightingShip& ship, TFightingShip* target) {
     if (Engageable(world, ship, target, kMainGuns)) {
-        ship.Targets[combat::batteryMain] = target;
+        ship.Targets[combat::batteryMain] = target->Id;
     }
 }
 
@@ -338,7 +338,7 @@ void SetShipTargets(TBattleState& world, TDivision& division) {
                     continue; // the captain keeps his own choice
                 }
                 if (!free) {
-                    s.Targets[combat::batteryMain] = their(random.Random(t));
+                    s.Targets[combat::batteryMain] = core::IdOf(their(random.Random(t)));
                 } else if (i > e) {
                     AimAt(world, s, their(i - e));
                 } else {
@@ -383,10 +383,9 @@ void SelectMainTarget(TBattleState& world, TFightingShip& ship) {
             return;
         }
         core::TRandomGenerator& random = world.Random();
-        if (ship.Targets[combat::batteryMain] != nullptr &&
-            ship.Targets[combat::batteryMain]->ShipType == TShipType::TR &&
-            ship.Targets[combat::batteryMain]->IsSinkingOrSunk()) {
-            ship.Targets[combat::batteryMain] = nullptr;
+        if (const TFightingShip* target = world.TargetOf(ship, combat::batteryMain);
+            target != nullptr && target->ShipType == TShipType::TR && target->IsSinkingOrSunk()) {
+            ship.Targets[combat::batteryMain] = {};
         }
         if (!HasGunsInRow(ship, kMainGuns)) {
             return;
@@ -426,18 +425,18 @@ void SelectMainTarget(TBattleState& world, TFightingShip& ship) {
                 }
             }
         }
-        if (candidate == nullptr || candidate == ship.Targets[combat::batteryMain]) {
+        if (candidate == nullptr || ship.Aims(combat::batteryMain, *candidate)) {
             return;
         }
-        if (ship.Targets[combat::batteryMain] != nullptr &&
-            candidateRange * kKeepTargetFactor >=
-                Range(world, ship, *ship.Targets[combat::batteryMain])) {
+        if (const TFightingShip* target = world.TargetOf(ship, combat::batteryMain);
+            target != nullptr &&
+            candidateRange * kKeepTargetFactor >= Range(world, ship, *target)) {
             return;
         }
         if (Engageable(world, ship, candidate, kMainGuns) &&
             candidate->ShipsAimingHeavyGuns < kHeavyShootersLimit &&
             (ship.Calibre[kMainGuns] > 6 || candidate->BiggestCalibreTargetingMe <= 10)) {
-            ship.Targets[combat::batteryMain] = candidate;
+            ship.Targets[combat::batteryMain] = candidate->Id;
         }
     } catch (const std::exception& e) {
         world.Messages().Error("Error selecting target!\rShip: " + ship.Name + "\n" + e.what());
@@ -450,8 +449,8 @@ void SelectSideTargets(TBattleState& world, TFightingShip& ship, int row, bool s
             return;
         }
         for (bool side : {true, false}) {
-            if (Gone(SideSlot(ship, row, side))) {
-                SideSlot(ship, row, side) = nullptr;
+            if (Gone(world.FindShip(SideSlot(ship, row, side)))) {
+                SideSlot(ship, row, side) = {};
             }
         }
         core::TRandomGenerator& random = world.Random();
@@ -485,7 +484,7 @@ void SelectSideTargets(TBattleState& world, TFightingShip& ship, int row, bool s
                                       candidate->ShipType == TShipType::TR &&
                                       candidate->IsSinkingOrSunk();
         if (candidate != nullptr && !sinkingTransport && (tertiary || random.Random(10) < 7)) {
-            SideSlot(ship, row, starboard) = candidate;
+            SideSlot(ship, row, starboard) = candidate->Id;
         }
         if (!starboard) {
             return;
@@ -510,10 +509,10 @@ void SelectSideTargets(TBattleState& world, TFightingShip& ship, int row, bool s
             const int bearing = RelativeBearing(world, ship, pair);
             bool assigned = false;
             if (bearing >= 46 && bearing <= 134) {
-                SideSlot(ship, row, true) = t;
+                SideSlot(ship, row, true) = t->Id;
                 assigned = true;
             } else if (bearing >= 226 && bearing <= 314) {
-                SideSlot(ship, row, false) = t;
+                SideSlot(ship, row, false) = t->Id;
                 assigned = true;
             }
             if (assigned) {
@@ -530,7 +529,7 @@ void SelectSideTargets(TBattleState& world, TFightingShip& ship, int row, bool s
 }
 
 void CheckSideArcs(TBattleState& world, TFightingShip& ship) {
-    ship.DropOutOfArcSecondaryTargets(world.Messages());
+    ship.DropOutOfArcSecondaryTargets(world);
 }
 
 void SelectTargetsForAllDivisions(TBattleState& world) {
@@ -573,12 +572,12 @@ void SelectTargetsForAllDivisions(TBattleState& world) {
                     ship.HoldFireUncertain = true;
                 }
                 for (const combat::TBattery battery : combat::kBatteryOrder) {
-                    TFightingShip*& slot = ship.Targets[battery];
-                    if (slot != nullptr &&
-                        (Gone(slot) ||
-                         Range(world, ship, *slot) >=
-                             BatteryRange(world, ship, combat::GunLevelOf(battery)))) {
-                        slot = nullptr;
+                    combat::TShipId& slot = ship.Targets[battery];
+                    const TFightingShip* target = world.FindShip(slot);
+                    if (slot && (Gone(target) ||
+                                 Range(world, ship, *target) >=
+                                     BatteryRange(world, ship, combat::GunLevelOf(battery)))) {
+                        slot = {};
                     }
                 }
                 if (!ship.SeenThisMinute) {
@@ -638,13 +637,14 @@ void CountFirePressure(TBattleState& world) {
             continue;
         }
         TFightingShip* mainCounted = nullptr;
-        if (s.Targets[combat::batteryMain] != nullptr && s.Calibre[kMainGuns] > kCountedCalibre) {
-            mainCounted = s.Targets[combat::batteryMain];
+        TFightingShip* mainTarget = world.TargetOf(s, combat::batteryMain);
+        if (mainTarget != nullptr && s.Calibre[kMainGuns] > kCountedCalibre) {
+            mainCounted = mainTarget;
             count(mainCounted, s.Calibre[kMainGuns]);
         }
         if (s.Calibre[kSecondaryGuns] > kCountedCalibre) {
-            TFightingShip* port = s.Targets[combat::batterySecondaryPort];
-            TFightingShip* starboard = s.Targets[combat::batterySecondaryStarboard];
+            TFightingShip* port = world.TargetOf(s, combat::batterySecondaryPort);
+            TFightingShip* starboard = world.TargetOf(s, combat::batterySecondaryStarboard);
             if (port != mainCounted) {
                 count(port, s.Calibre[kSecondaryGuns]);
             }
@@ -700,7 +700,7 @@ void FireShip(TBattleState& world, TFightingShip& ship, const TMinuteFacts& fact
     std::array<TAimedBattery, combat::kBatteries> batteries{};
     for (std::size_t i = 0; i < batteries.size(); ++i) {
         const combat::TBattery battery = combat::kBatteryOrder[i];
-        batteries[i] = {ship.Targets[battery], combat::GunLevelOf(battery)};
+        batteries[i] = {world.TargetOf(ship, battery), combat::GunLevelOf(battery)};
     }
     std::optional<TFireLight> light; // the same for every battery of the ship
     for (const TAimedBattery& battery : batteries) {

@@ -553,7 +553,7 @@ void TSightingPass::IdentifyType(TDivision& division, TFightingShip& observer,
     identified_ = true;
     const int roll = random_.Random(range > kTypeCloseYards ? dice : dice - kTypeCloseEasier);
     const bool firedAtObserver =
-        target.FiredLastMinute && target.Targets[combat::batteryMain] == &observer;
+        target.FiredLastMinute && target.Aims(combat::batteryMain, observer);
     if (roll >= observer.CrewQuality + kTypeCrewBonus && !firedAtObserver) {
         return;
     }
