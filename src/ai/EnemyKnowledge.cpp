@@ -75,7 +75,7 @@ int TFullKnowledge::Course(const TFightingShip& enemy) const {
 }
 
 const TFightingShip* TFullKnowledge::GunTarget(const TFightingShip& enemy) const {
-    return enemy.CurrentTarget;
+    return world_.TargetOf(enemy, combat::batteryMain);
 }
 
 double TFullKnowledge::HitChance(const TFightingShip& enemy) const {

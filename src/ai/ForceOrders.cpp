@@ -133,7 +133,7 @@ void Reassess(const TDecisionContext& context, TForce& force) {
 // A destroyer threat the flagship's division cannot outrun, close aboard: the flotillas go in.
 bool FlotillasMustAttack(const TDecisionContext& context, const TDivision& flagDivision) {
     const TFightingShip& flag = *flagDivision.Flagship();
-    const TFightingShip* threat = flagDivision.ThreatShip;
+    const TFightingShip* threat = context.World.FindShip(flagDivision.ThreatShip);
     const bool enemyNear = std::any_of(flag.Sighted.begin(), flag.Sighted.end(), [&](auto* e) {
         return e->Side != flag.Side &&
                context.World.SightingPairs.Range(flag, *e) < kAttackRangeYards;

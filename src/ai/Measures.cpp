@@ -172,7 +172,7 @@ TFightingShip* NearestEnemyDestroyer(const TDecisionContext& context, const TFig
 
 int DesiredRange(const TDecisionContext& context, const TFightingShip& ship) {
     const IEnemyKnowledge& enemy = context.Enemy;
-    const TFightingShip* target = ship.CurrentTarget;
+    const TFightingShip* target = context.World.TargetOf(ship, combat::batteryMain);
     if (target == nullptr || !enemy.CanFight(*target)) {
         return 0;
     }

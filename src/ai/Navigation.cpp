@@ -385,8 +385,10 @@ bool TryForHome(const TDecisionContext& context, TDivision& division, int& cours
                     }
                 }
             }
-            if (force != nullptr && force->MainForce != nullptr) {
-                if (const TFightingShip* mainFlag = force->MainForce->ForceFlagship()) {
+            combat::TForce* mainForce =
+                force != nullptr ? context.World.FindForce(force->MainForce) : nullptr;
+            if (mainForce != nullptr) {
+                if (const TFightingShip* mainFlag = mainForce->ForceFlagship()) {
                     int toMain = map::BearingBetween(at, mainFlag->Position());
                     const double range = map::RangeYards(at, mainFlag->Position());
                     if (map::CourseDifference(homeCourse, toMain) < kMainForceAngle &&

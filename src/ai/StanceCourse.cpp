@@ -558,7 +558,7 @@ void TStanceCourse::FormationReset() {
 }
 
 bool TStanceCourse::Rescue() {
-    TFightingShip* target = division_.RescueTarget;
+    TFightingShip* target = world_.FindSunkShip(division_.RescueTarget);
     if (target == nullptr) {
         return false;
     }
@@ -567,7 +567,7 @@ bool TStanceCourse::Rescue() {
                         (IsType(TShipType::CL) && nearest > kRescueCruiserYards);
     if (!keepOn) {
         target->BeingRescued = false;
-        division_.RescueTarget = nullptr;
+        division_.RescueTarget = {};
         return false;
     }
     Steer(BearingTo(*target), " selects course on rescue survivors - " + target->Name);
@@ -607,11 +607,12 @@ std::optional<map::TGeoPos> TStanceCourse::ObjectivePoint() const {
         if (objective->Goal != engine::goalReach ||
             objective->Status == engine::kObjectiveAccomplished ||
             objective->Side != division_.Side ||
-            (objective->Force != nullptr && objective->Force != force_) ||
+            (objective->Force && objective->Force != force_->Id) ||
             !objective->Matches(flag_.ShipType)) {
             continue;
         }
-        const bool noRoute = objective->Force == nullptr || objective->Force->Waypoints.empty();
+        const combat::TForce* pursuer = world_.FindForce(objective->Force);
+        const bool noRoute = pursuer == nullptr || pursuer->Waypoints.empty();
         if (noRoute || RangeTo(objective->Location) < kObjectiveSearchYards) {
             return objective->Location;
         }
@@ -768,7 +769,7 @@ bool TStanceCourse::Shielded() const {
     if (!IsType(TShipType::CL) || leadFlag == nullptr) {
         return true;
     }
-    const TFightingShip* target = leadFlag->CurrentTarget;
+    const TFightingShip* target = world_.TargetOf(*leadFlag, combat::batteryMain);
     if (target == nullptr) {
         return false;
     }
@@ -960,7 +961,7 @@ TFightingShip* TStanceCourse::ReferenceEnemy(bool freshNearest) const {
 }
 
 bool TStanceCourse::RejoinOriginal(int angle, int& course) {
-    TDivision* initial = flag_.InitialDivision;
+    TDivision* initial = world_.FindDivision(flag_.InitialDivision);
     if (!division_.DetachedShip || division_.LockedAI || initial == nullptr ||
         initial == &division_ || !initial->HasShips() || DamageLevel(division_) >= kRejoinDamage) {
         return false;
@@ -1011,8 +1012,8 @@ bool TStanceCourse::Disengage() {
         FallBackFormation();
         words = "on DISENGAGE stance - Go to lead";
     } else if (division_.Role == combat::roleIndependent && IsForceFlagship() &&
-               force_->MainForce != nullptr) {
-        const TFightingShip* mainFlag = force_->MainForce->CachedFlagship();
+               world_.FindForce(force_->MainForce) != nullptr) {
+        const TFightingShip* mainFlag = world_.FindForce(force_->MainForce)->CachedFlagship();
         if (mainFlag == nullptr) {
             return true;
         }
@@ -1051,8 +1052,8 @@ void TStanceCourse::DisengageWithoutEnemy() {
     const int median = division_.MedianSpeed();
     int course = BearingTo(force_->Home);
     std::string words = "on DISENGAGE - Try for home";
-    const TFightingShip* mainFlag =
-        force_->MainForce != nullptr ? force_->MainForce->CachedFlagship() : nullptr;
+    const combat::TForce* mainForce = world_.FindForce(force_->MainForce);
+    const TFightingShip* mainFlag = mainForce != nullptr ? mainForce->CachedFlagship() : nullptr;
     map::TGeoPos base;
     std::string title;
     if (RejoinOriginal(kNoEnemyRejoinAngle, course)) {
@@ -1417,7 +1418,7 @@ void TStanceCourse::CloseRapidly() {
 }
 
 void TStanceCourse::AvoidThreat() {
-    TFightingShip* threat = division_.ThreatShip;
+    TFightingShip* threat = world_.FindShip(division_.ThreatShip);
     if (threat == nullptr) {
         return;
     }
@@ -1437,7 +1438,7 @@ void TStanceCourse::AvoidThreat() {
 }
 
 void TStanceCourse::AvoidTorpedoAttack() {
-    TFightingShip* threat = division_.ThreatShip;
+    TFightingShip* threat = world_.FindShip(division_.ThreatShip);
     if (threat == nullptr) {
         context_.Note(division_, "Warning! Avoiding torpedo attack - no threat! ");
         return;
@@ -1555,7 +1556,7 @@ bool TStanceCourse::NoEnemyTasks() {
             }
         }
     }
-    TDivision* initial = flag_.InitialDivision;
+    TDivision* initial = world_.FindDivision(flag_.InitialDivision);
     if (division_.DetachedShip && !division_.LockedAI && initial != nullptr &&
         initial != &division_ && initial->HasShips() && DamageLevel(*initial) < kInitialDamage) {
         division_.Speed = initial->Speed + kRejoinSpeedUp;
@@ -1635,8 +1636,8 @@ bool TStanceCourse::MissionCourse() {
         return true;
     }
     const std::string level = std::to_string(w);
-    const TFightingShip* mainFlag =
-        force_->MainForce != nullptr ? force_->MainForce->CachedFlagship() : nullptr;
+    const combat::TForce* mainForce = world_.FindForce(force_->MainForce);
+    const TFightingShip* mainFlag = mainForce != nullptr ? mainForce->CachedFlagship() : nullptr;
     map::TGeoPos base;
     std::string title;
     if (mainFlag != nullptr && mainFlag != &flag_) {
@@ -1763,7 +1764,7 @@ void TStanceCourse::RejoinStation() {
     const int toLast = Range(*lead->RearShip());
     std::optional<map::TGeoPos> station;
     if (RoleIs({combat::roleSupport, combat::roleScreen}) && toLast > kSupportRejoinYards &&
-        division_.TorpedoAttackTarget == nullptr) {
+        !division_.TorpedoAttackTarget) {
         station = division_.Role == combat::roleSupport
                       ? combat::SupportPoint(division_, *lead, world_)
                       : combat::ScreenPoint(division_, *lead, world_);

@@ -190,7 +190,7 @@ TStanceSelection::TStanceSelection(const TDecisionContext& context, TDivision& d
     humanSide_ = division.Side == world_.PlayerSide;
     gunRange_ = engine::BatteryRange(world_, flag_, designs::kMainGuns);
     division.TurnsSinceDecision = 0;
-    division.ThreatShip = nullptr;
+    division.ThreatShip = {};
 }
 
 // ---- The situation
@@ -381,7 +381,7 @@ void TStanceSelection::OutnumberedAtCloseRange(bool targetBehind) {
     constexpr int kTargetOffYards = 6000;
     constexpr int kFastTargetKnots = 18;
     if (targetBehind) {
-        const TFightingShip* target = flag_.CurrentTarget;
+        const TFightingShip* target = world_.TargetOf(flag_, combat::batteryMain);
         if (target == nullptr || !AbaftBeamOf(*target) || RangeTo(*target) <= kTargetOffYards ||
             enemy_.DesignSpeed(*target) <= kFastTargetKnots) {
             return;
@@ -474,7 +474,7 @@ void TStanceSelection::KeepDesiredRange(int visibilityMargin, const TFightingShi
     if (desired <= 0) {
         return;
     }
-    const TFightingShip& target = *flag_.CurrentTarget;
+    const TFightingShip& target = *world_.TargetOf(flag_, combat::batteryMain);
     const int r = RangeTo(target);
     const int seen = enemy_.VisibilityRange(target) + visibilityMargin;
     if (r >= seen) {
@@ -561,7 +561,7 @@ void TStanceSelection::DestroyerTorpedoThreat(int yards, bool afloatTest) {
         return;
     }
     Set(combat::stanceAvoidTorpedoAttack);
-    division_.ThreatShip = destroyer;
+    division_.ThreatShip = core::IdOf(destroyer);
 }
 
 bool TStanceSelection::ThreatInReach(TFightingShip* threat, int& range) {
@@ -578,7 +578,7 @@ void TStanceSelection::TurnAwayFrom(int stance, TFightingShip& threat) {
         stance == combat::stanceAvoidTorpedoAttack ? "selects AVOID TORPEDO ATTACK "
                                                    : "selects AVOID THREAT ",
         &threat);
-    division_.ThreatShip = &threat;
+    division_.ThreatShip = threat.Id;
 }
 
 bool TStanceSelection::FrustratedClose(const TFightingShip& enemy) {
@@ -858,7 +858,7 @@ void TStanceSelection::CruiserThreat() {
         } else {
             Set(combat::stanceClose, "selects CLOSE on protect lead against DD ", threat);
         }
-        division_.ThreatShip = threat;
+        division_.ThreatShip = core::IdOf(threat);
     } else if (!division_.Closing && (range < kCruiserThreatYards ||
                                       !CoursesDiverge(context_, flag_, *threat, kPresentCourse))) {
         TurnAwayFrom(combat::stanceAvoidThreat, *threat);
@@ -970,7 +970,7 @@ void TStanceSelection::Destroyer() {
         designs::IsOneOf(enemy_.Type(*b_), {TShipType::DD, TShipType::CL}) &&
         Random(kDestroyerTooCloseDice) < kDestroyerTooCloseChance) {
         Set(combat::stanceIncrease, "selects INCREASE on getting too close ", b_);
-        division_.ThreatShip = b_;
+        division_.ThreatShip = core::IdOf(b_);
     }
     // Far from their charge, supporting destroyers fall back on it.
     if (RoleIs({combat::roleSupport, combat::roleScreen}) && LeadBeyond(kSupportLostYards) &&
@@ -1012,7 +1012,7 @@ bool TStanceSelection::DestroyerForceWithdrawal() {
     // With torpedoes left, the flotilla covers the heavy ships' retreat by an attack.
     if (b_ != nullptr && IsCapital(*b_) && rangeB_ < kTooCloseYards &&
         Random(kCoveringAttackDice) < kCoveringAttackChance && CapitalShipNearby()) {
-        division_.TorpedoAttackTarget = b_;
+        division_.TorpedoAttackTarget = b_->Id;
         Set(combat::stanceCloseRapidly, "selects CLOSE RAPIDLY on DD Torpedo covering attack");
         return true;
     }
@@ -1040,11 +1040,11 @@ void TStanceSelection::DestroyerTorpedoAttack() {
          range >= Random(kAttackRangeSteps) * kAttackRangeStep + kAttackRangeBase) &&
         !flotillaAttack) {
         if (Stance() != combat::stanceCloseRapidly) {
-            division_.TorpedoAttackTarget = nullptr;
+            division_.TorpedoAttackTarget = {};
         }
         return;
     }
-    if ((Random(100) <= kAttackOnChancePercent || division_.TorpedoAttackTarget != nullptr ||
+    if ((Random(100) <= kAttackOnChancePercent || division_.TorpedoAttackTarget ||
          (flotillaAttack && Random(100) < kEvenChancePercent) ||
          (enemy_.DamagePercentage(*a_) > kCrippledEnemyPercent &&
           Random(100) < kCrippledAttackPercent)) &&
@@ -1055,7 +1055,7 @@ void TStanceSelection::DestroyerTorpedoAttack() {
 }
 
 void TStanceSelection::AttackWithTorpedoes(TFightingShip& target) {
-    division_.TorpedoAttackTarget = &target;
+    division_.TorpedoAttackTarget = target.Id;
     division_.Attacking = true;
     Set(combat::stanceCloseRapidly, "selects CLOSE RAPIDLY on torpedo attack Target: ", &target);
 }

@@ -5,6 +5,10 @@
 
 namespace tarnwake::combat {
 
+TFightingShip* IBattleContext::TargetOf(const TFightingShip& ship, TBattery battery) const {
+    return FindShip(ship.Targets[battery]);
+}
+
 map::TGeoPos PointAhead(const TFightingShip& ship, int yards) {
     return map::MovePoint(ship.Position(), ship.Course(), yards);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Ids.h"
 #include "map/GeoPos.h"
 
 #include <memory>
@@ -23,6 +24,8 @@ namespace tarnwake::combat {
 
 class TDivision;
 class TFightingShip;
+class TForce;
+enum TBattery : int;
 
 // What the division and station rules need to know of the world around them. The game world
 // answers; tests answer with a small fixture. Each question is asked in one place only, so a
@@ -36,6 +39,13 @@ public:
     virtual map::TGlobe& Globe() = 0;
     virtual int ScenarioYear() const = 0;
     virtual const designs::TNation& NationOf(const TFightingShip& ship) const = 0;
+    // The ship, division or force with this id while it is in the game, in constant time;
+    // none for no id and once the thing has gone (a ship sunk or gone is no longer found).
+    virtual TFightingShip* FindShip(TShipId id) const = 0;
+    virtual TDivision* FindDivision(TDivisionId id) const = 0;
+    virtual TForce* FindForce(TForceId id) const = 0;
+    // The ship a battery of `ship` aims at; none when it aims at none.
+    TFightingShip* TargetOf(const TFightingShip& ship, TBattery battery) const;
     // The divisions in play, in list order.
     virtual std::vector<TDivision*> AllDivisions() const = 0;
     // How far the ship can be seen now, in yards.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Ids.h"
 #include "core/EntityId.h"
 #include "core/Sides.h"
 #include "designs/ShipTypes.h"
@@ -21,8 +22,6 @@ namespace tarnwake::combat {
 class IBattleContext;
 class TFightingShip;
 class TForce;
-
-using TDivisionId = core::TEntityId<struct TDivisionTag>;
 
 // Roles: what a division does for its force and its lead division.
 enum TRole : int {
@@ -126,11 +125,11 @@ public:
     std::string Base;
     int WI = 0;
     int TimeToRaiseSteam = 0;
-    TFightingShip* RescueTarget = nullptr;
+    TShipId RescueTarget; // the wreck whose survivors it picks up
     bool GoHome = false;
     // The enemy its stance turns away from (or its destroyers attack); chosen afresh each time
     // the computer decides.
-    TFightingShip* ThreatShip = nullptr;
+    TShipId ThreatShip;
     // The computer has decided to close an enemy that outranges it: the stance rules leave
     // the range to the guns until heavy damage or heavy fire ends it.
     bool Closing = false;
@@ -138,7 +137,7 @@ public:
     // leaves the turn-together order alone. Cleared when it chooses to fight again.
     bool RetreatMark = false;
     // A destroyer division's torpedo attack: its target, and whether it presses the attack.
-    TFightingShip* TorpedoAttackTarget = nullptr;
+    TShipId TorpedoAttackTarget;
     bool Attacking = false;
     int Endurance = 0; // the lowest fuel of its ships, from the last fuel step
     bool WarnedForFuel = false;
@@ -203,20 +202,20 @@ public:
         v("Id", s.Id);
         v("Course", s.Course);
         v("Speed", s.Speed);
-        v("Ships", s.Ships);
+        v.Ref("Ships", s.Ships);
         v("DivisionName", s.DivisionName);
         v("Shortname", s.Shortname);
         v("TurnTogether", s.TurnTogether);
         v("Side", s.Side);
-        v("TargetDivision", s.TargetDivision);
+        v.Ref("TargetDivision", s.TargetDivision);
         v("TargetSetByPlayer", s.TargetSetByPlayer);
         v("TacticalStance", s.TacticalStance);
         v("AIControl", s.AIControl);
         v("ReportsBySignal", s.ReportsBySignal);
         v("Role", s.Role);
         v("Formation", s.Formation);
-        v("LeadDiv", s.LeadDiv);
-        v("Force", s.Force);
+        v.Ref("LeadDiv", s.LeadDiv);
+        v.Ref("Force", s.Force);
         v("FlagDivisionMark", s.FlagDivisionMark);
         v("HoldFireMinutes", s.HoldFireMinutes);
         v("HoldTorpedoFire", s.HoldTorpedoFire);
@@ -239,12 +238,12 @@ public:
         v("Base", s.Base);
         v("WI", s.WI);
         v("TimeToRaiseSteam", s.TimeToRaiseSteam);
-        v("RescueTarget", s.RescueTarget);
+        v.Ref("RescueTarget", s.RescueTarget);
         v("GoHome", s.GoHome);
-        v("ThreatShip", s.ThreatShip);
+        v.Ref("ThreatShip", s.ThreatShip);
         v("Closing", s.Closing);
         v("RetreatMark", s.RetreatMark);
-        v("TorpedoAttackTarget", s.TorpedoAttackTarget);
+        v.Ref("TorpedoAttackTarget", s.TorpedoAttackTarget);
         v("Attacking", s.Attacking);
         v("Endurance", s.Endurance);
         v("WarnedForFuel", s.WarnedForFuel);

@@ -1,5 +1,6 @@
 #include "combat/FightingShip.h"
 
+#include "combat/BattleContext.h"
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "core/Rounding.h"
@@ -191,23 +192,17 @@ int TFightingShip::CountShipsInBetween(const TFightingShip* target,
     return count;
 }
 
-void TFightingShip::DropOutOfArcSecondaryTargets(core::IMessages& messages) {
-    struct TSlot {
-        TFightingShip** target;
-        bool starboard;
-    };
-    const TSlot slots[] = {{&SecondaryStarboardTarget, true},
-                           {&SecondaryPortTarget, false},
-                           {&TertiaryStarboardTarget, true},
-                           {&TertiaryPortTarget, false}};
-    for (const TSlot& slot : slots) {
-        if (*slot.target == nullptr) {
+void TFightingShip::DropOutOfArcSecondaryTargets(IBattleContext& context) {
+    for (const TBattery battery : kBatteryOrder) {
+        TShipId& target = Targets[battery];
+        if (battery == batteryMain || !target) {
             continue;
         }
-        const int r = GetBearingToShip(*slot.target, messages);
-        const bool inArc = slot.starboard ? (r >= 0 && r <= 180) : (r >= 180 && r <= 360);
+        const int r = GetBearingToShip(context.FindShip(target), context.Messages());
+        const bool inArc =
+            IsStarboardBattery(battery) ? (r >= 0 && r <= 180) : (r >= 180 && r <= 360);
         if (!inArc) {
-            *slot.target = nullptr;
+            target = {};
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Ids.h"
 #include "combat/Visibility.h"
 #include "core/EntityId.h"
 #include "core/GameClock.h"
@@ -35,9 +36,8 @@ struct TMinefieldTag;
 
 namespace tarnwake::combat {
 
+class IBattleContext;
 class TDivision;
-
-using TShipId = core::TEntityId<struct TShipTag>;
 
 // How well the other side knows a ship (its SightingLevel).
 inline constexpr int kUnseen = 0;
@@ -55,6 +55,39 @@ inline constexpr int kDamageSinking = 4;
 // Friends within this range of a ship are her near friends, found afresh by each minute's
 // sighting: the ships she might collide with or mask with her fire and smoke.
 inline constexpr double kNearFriendYards = 3000.0;
+
+// The batteries that choose targets of their own: the main guns, and the secondary and
+// tertiary guns of each broadside.
+enum TBattery : int {
+    batteryMain,
+    batterySecondaryPort,
+    batterySecondaryStarboard,
+    batteryTertiaryPort,
+    batteryTertiaryStarboard,
+};
+inline constexpr int kBatteries = 5;
+// The order the rules take the batteries in when they fire or look over their targets: the
+// main guns, then each broadside level starboard before port.
+inline constexpr std::array<TBattery, kBatteries> kBatteryOrder{
+    batteryMain, batterySecondaryStarboard, batterySecondaryPort, batteryTertiaryStarboard,
+    batteryTertiaryPort};
+// The gun level a battery fires (designs::kMainGuns ... kTertiaryGuns).
+constexpr int GunLevelOf(TBattery battery) {
+    return battery == batteryMain ? designs::kMainGuns
+           : battery == batterySecondaryPort || battery == batterySecondaryStarboard
+               ? designs::kSecondaryGuns
+               : designs::kTertiaryGuns;
+}
+constexpr bool IsStarboardBattery(TBattery battery) {
+    return battery == batterySecondaryStarboard || battery == batteryTertiaryStarboard;
+}
+// The broadside battery of a secondary or tertiary gun level.
+constexpr TBattery SideBattery(int level, bool starboard) {
+    if (level == designs::kSecondaryGuns) {
+        return starboard ? batterySecondaryStarboard : batterySecondaryPort;
+    }
+    return starboard ? batteryTertiaryStarboard : batteryTertiaryPort;
+}
 
 // Fuel units every ship starts with, whatever its design.
 inline constexpr int kInitialEndurance = 140 * 1000;
@@ -109,7 +142,7 @@ public:
     // ---- Identity and command
     TShipId Id; // given by the world when the ship joins the game
     core::TSideId Side = core::sideFirst;
-    TDivision* InitialDivision = nullptr;
+    TDivisionId InitialDivision; // the division she joined the game in
     int Locked = 0;
     int AskedCount = 0;
     int CrewQuality = 0;
@@ -223,11 +256,12 @@ public:
     designs::TTorpedoType TorpedoData = designs::BuiltInTorpedoData();
 
     // ---- Targets and fire received
-    TFightingShip* CurrentTarget = nullptr; // the main target
-    TFightingShip* SecondaryPortTarget = nullptr;
-    TFightingShip* SecondaryStarboardTarget = nullptr;
-    TFightingShip* TertiaryPortTarget = nullptr;
-    TFightingShip* TertiaryStarboardTarget = nullptr;
+    // The target of each battery (the main target first); none where it has none.
+    std::array<TShipId, kBatteries> Targets{};
+    // Whether a battery aims at this ship.
+    bool Aims(TBattery battery, const TFightingShip& target) const {
+        return Targets[battery] && Targets[battery] == target.Id;
+    }
     int ShipsFiringAtMe = 0;
     int BiggestCalibreTargetingMe = 0;
     int BiggestCalibreAtMe = 0;
@@ -250,7 +284,7 @@ public:
     int RangingMinutes = 0; // minutes of ranging left on a new main target
     bool Straddling = false;
     // The ship the main guns last opened fire on; compared, never followed.
-    const TFightingShip* LastGunTarget = nullptr;
+    TShipId LastGunTarget;
     bool HoldFireUncertain = false;
     bool FiredThisMinute = false; // a salvo of at least one round
     bool FiredLastMinute = false;
@@ -363,7 +397,7 @@ public:
                             bool allSides) const;
     // Secondary and tertiary targets that have drawn out of their broadside's arc are dropped:
     // each of the four is checked, whatever the others are.
-    void DropOutOfArcSecondaryTargets(core::IMessages& messages);
+    void DropOutOfArcSecondaryTargets(IBattleContext& context);
 
     // ---- Guns
     // Guns in the turrets, a turret without guns counting as one.
@@ -438,7 +472,7 @@ public:
         v.Memo("SphereValid", s.sphereValid_);
         v.Memo("OpenWater", s.OpenWater);
         v.Memo("MinuteSlot", s.MinuteSlot);
-        v("InitialDivision", s.InitialDivision);
+        v.Ref("InitialDivision", s.InitialDivision);
         v("Locked", s.Locked);
         v("AskedCount", s.AskedCount);
         v("CrewQuality", s.CrewQuality);
@@ -511,11 +545,12 @@ public:
         v("MinefieldBeingLaid", s.MinefieldBeingLaid);
         v("FiredTorpedoesThisMinute", s.FiredTorpedoesThisMinute);
         v("TorpedoData", s.TorpedoData);
-        v("CurrentTarget", s.CurrentTarget);
-        v("SecondaryPortTarget", s.SecondaryPortTarget);
-        v("SecondaryStarboardTarget", s.SecondaryStarboardTarget);
-        v("TertiaryPortTarget", s.TertiaryPortTarget);
-        v("TertiaryStarboardTarget", s.TertiaryStarboardTarget);
+        // Each battery's target under the name the records have always given it.
+        v.Ref("CurrentTarget", s.Targets[batteryMain]);
+        v.Ref("SecondaryPortTarget", s.Targets[batterySecondaryPort]);
+        v.Ref("SecondaryStarboardTarget", s.Targets[batterySecondaryStarboard]);
+        v.Ref("TertiaryPortTarget", s.Targets[batteryTertiaryPort]);
+        v.Ref("TertiaryStarboardTarget", s.Targets[batteryTertiaryStarboard]);
         v("ShipsFiringAtMe", s.ShipsFiringAtMe);
         v("BiggestCalibreTargetingMe", s.BiggestCalibreTargetingMe);
         v("BiggestCalibreAtMe", s.BiggestCalibreAtMe);
@@ -531,14 +566,14 @@ public:
         v("ShipsAimingHeavyGuns", s.ShipsAimingHeavyGuns);
         v("RangingMinutes", s.RangingMinutes);
         v("Straddling", s.Straddling);
-        v("LastGunTarget", s.LastGunTarget);
+        v.Recall("LastGunTarget", s.LastGunTarget);
         v("HoldFireUncertain", s.HoldFireUncertain);
         v("FiredThisMinute", s.FiredThisMinute);
         v("FiredLastMinute", s.FiredLastMinute);
         v("Collided", s.Collided);
         v("BowDamage", s.BowDamage);
-        v("Sighted", s.Sighted);
-        v("NearFriends", s.NearFriends);
+        v.Ref("Sighted", s.Sighted);
+        v.Ref("NearFriends", s.NearFriends);
         v("SightingLevel", s.SightingLevel);
         v("PreviousSightingLevel", s.PreviousSightingLevel);
         v("LightState", s.LightState);

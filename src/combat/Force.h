@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Ids.h"
 #include "core/EntityId.h"
 #include "core/Sides.h"
 #include "core/Text.h"
@@ -13,8 +14,6 @@ namespace tarnwake::combat {
 class IBattleContext;
 class TDivision;
 class TFightingShip;
-
-using TForceId = core::TEntityId<struct TForceTag>;
 
 // A force's mission (its orders kind): how boldly its divisions fight.
 enum TMission : int {
@@ -51,7 +50,7 @@ public:
     bool ReactionAllowed = true;
     int StartDate = 0;
     bool AIControl = false;
-    TForce* MainForce = nullptr;
+    TForceId MainForce; // the force it falls back on
     int Morale = 0;
     // Lying in harbour: its ships raise steam only once the side is alerted.
     bool InPort = false;
@@ -96,7 +95,7 @@ public:
         v("Id", s.Id);
         v("Name", s.Name);
         v("Side", s.Side);
-        v("Divisions", s.Divisions);
+        v.Ref("Divisions", s.Divisions);
         v("ComputerCommanded", s.ComputerCommanded);
         v("PlayerSteered", s.PlayerSteered);
         v("Mission", s.Mission);
@@ -113,7 +112,7 @@ public:
         v("ReactionAllowed", s.ReactionAllowed);
         v("StartDate", s.StartDate);
         v("AIControl", s.AIControl);
-        v("MainForce", s.MainForce);
+        v.Ref("MainForce", s.MainForce);
         v("Morale", s.Morale);
         v("InPort", s.InPort);
         v("WithdrawalLevel", s.WithdrawalLevel);
@@ -123,12 +122,14 @@ public:
         v("TimeToTurnAway", s.TimeToTurnAway);
         v("FlotillaAttackCount", s.FlotillaAttackCount);
         v("StationCounter", s.StationCounter);
-        v("KnownEnemies", s.KnownEnemies);
+        v.Ref("KnownEnemies", s.KnownEnemies);
         v("Objective", s.Objective);
         v("Home", s.Home);
         v("AlternatePoint", s.AlternatePoint);
         v("StartPoint", s.StartPoint);
         v("Waypoints", s.Waypoints);
+        // Chosen again by FlagDivision whenever it may have changed (and when it sinks): no
+        // reference of its own to clear.
         v("Flagship", s.flagship_);
     }
 

@@ -284,11 +284,9 @@ bool WithinFilter(const TFightingShip& ship, int threshold) {
 
 // The target slots a ship holding fire empties.
 void DropTarget(TFightingShip& ship, const TFightingShip* target) {
-    for (TFightingShip** slot :
-         {&ship.CurrentTarget, &ship.SecondaryPortTarget, &ship.SecondaryStarboardTarget,
-          &ship.TertiaryPortTarget, &ship.TertiaryStarboardTarget}) {
-        if (*slot == target) {
-            *slot = nullptr;
+    for (TShipId& slot : ship.Targets) {
+        if (slot == core::IdOf(target)) {
+            slot = {};
         }
     }
 }
@@ -778,7 +776,7 @@ TSalvo FireGuns(TFightingShip& firer, TFightingShip* target, int level,
         const bool eitherCommanded = firer.PlayerCommanded || target->PlayerCommanded;
         const bool firerPlayers = firer.Side == conditions.PlayerSide;
         const bool targetPlayers = target->Side == conditions.PlayerSide;
-        if (level == kMainGuns && firer.LastGunTarget != target) {
+        if (level == kMainGuns && firer.LastGunTarget != target->Id) {
             salvo.OpenedFire = true;
             if (WithinFilter(firer, conditions.OpenFireMsg)) {
                 if (eitherCommanded) {
@@ -792,7 +790,7 @@ TSalvo FireGuns(TFightingShip& firer, TFightingShip* target, int level,
                 }
             }
             firer.RangingMinutes = kRangingMinutes;
-            firer.LastGunTarget = target;
+            firer.LastGunTarget = target->Id;
         }
 
         double c = HitChance(firer, *target, calibre, false, nullptr, level, geometry, conditions);

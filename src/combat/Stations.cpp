@@ -67,8 +67,8 @@ void DropLead(TDivision& division) {
 }
 
 // The relative bearing of a ship's main target from its bow.
-int TargetBearing(const TFightingShip& ship, core::IMessages& messages) {
-    return ship.GetBearingToShip(ship.CurrentTarget, messages);
+int TargetBearing(const TFightingShip& ship, IBattleContext& context) {
+    return ship.GetBearingToShip(context.TargetOf(ship, batteryMain), context.Messages());
 }
 
 } // namespace
@@ -224,14 +224,13 @@ std::optional<TGeoPos> SupportPoint(TDivision& division, TDivision& lead, IBattl
         if (context.WeatherCode() < 2 && s.Nation != 0) {
             return shifted(MovePoint(s.Position(), AddBearing(c, 170), 3000.0));
         }
-        if (k == 1 && lead.Ships.size() == 1 && s.CurrentTarget == nullptr &&
-            !s.LayingMinefield()) {
+        if (k == 1 && lead.Ships.size() == 1 && !s.Targets[batteryMain] && !s.LayingMinefield()) {
             return MovePoint(s.Position(), AddBearing(c, 180), 800.0);
         }
         int a = lead.SupportSideAngle;
-        if (s.CurrentTarget != nullptr) {
+        if (s.Targets[batteryMain]) {
             // Keep to the disengaged side: the quarter away from the enemy.
-            if (TargetBearing(s, context.Messages()) <= 180) {
+            if (TargetBearing(s, context) <= 180) {
                 a = 300;
                 lead.SupportSideAngle = 260;
             } else {
@@ -278,8 +277,8 @@ std::optional<TGeoPos> ScoutPoint(TDivision& division, TDivision* lead, IBattleC
         }
         const int bearing = AddBearing(lead->Course, x);
         TGeoPos station = MovePoint(leadFlag.Position(), bearing, d);
-        if (leadFlag.CurrentTarget != nullptr) {
-            const TGeoPos target = leadFlag.CurrentTarget->Position();
+        if (const TFightingShip* aimed = context.TargetOf(leadFlag, batteryMain)) {
+            const TGeoPos target = aimed->Position();
             if (map::RangeYards(station, target) < map::RangeYards(leadFlag.Position(), target)) {
                 station = MovePoint(leadFlag.Position(), bearing, d / 2);
             }
@@ -313,9 +312,9 @@ std::optional<TGeoPos> ScreenPoint(TDivision& division, TDivision& lead, IBattle
     }
     const TPlaceAmong place = PlaceAmong(division, lead, roleScreen, context);
     const TFightingShip& s = *lead.Flagship();
-    if (s.CurrentTarget != nullptr) {
+    if (s.Targets[batteryMain]) {
         // Engaged: the screen draws ahead on the bow away from the enemy.
-        const int x = TargetBearing(s, context.Messages()) <= 180 ? 315 : 45;
+        const int x = TargetBearing(s, context) <= 180 ? 315 : 45;
         division.Formation = formLineAhead;
         return MovePoint(s.Position(), AddBearing(s.Course(), x), place.count * 1500.0);
     }

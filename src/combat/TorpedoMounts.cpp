@@ -216,7 +216,7 @@ std::vector<TTorpedoMountLine>
 TorpedoMountLines(const TFightingShip& ship, const TFightingShip& target,
                   const std::vector<std::unique_ptr<TFightingShip>>& ships,
                   core::TRandomGenerator& random, core::IMessages& messages) {
-    if (ship.HoldFireUncertain && ship.CurrentTarget == &target) {
+    if (ship.HoldFireUncertain && ship.Aims(batteryMain, target)) {
         return {{kUncertainIdentity}};
     }
     if (ship.CountShipsInBetween(&target, ships, false) >= 1 ||

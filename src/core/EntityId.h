@@ -22,6 +22,11 @@ template <typename Tag> struct TEntityId {
     constexpr bool operator<(const TEntityId& other) const { return Value < other.Value; }
 };
 
+// The id of a thing, or no id for no thing.
+template <typename T> constexpr auto IdOf(const T* thing) -> decltype(thing->Id) {
+    return thing != nullptr ? thing->Id : decltype(thing->Id)();
+}
+
 } // namespace tarnwake::core
 
 template <typename Tag> struct std::hash<tarnwake::core::TEntityId<Tag>> {

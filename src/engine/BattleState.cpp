@@ -4,6 +4,7 @@
 #include "campaign/SearchArea.h"
 #include "campaign/Submarine.h"
 #include "core/Messages.h"
+#include "core/References.h"
 #include "core/Sound.h"
 #include "engine/MinuteRunner.h"
 #include "engine/Orders.h"
@@ -31,14 +32,24 @@ namespace {
 constexpr std::uint64_t kCosmeticStream = 0x636F736D65746963ULL;
 constexpr std::uint64_t kSoundStream = 0x736F756E64730000ULL;
 
-template <typename T> void Erase(std::vector<T*>& list, const T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 template <typename T> void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* item) {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [item](const auto& owned) { return owned.get() == item; }),
                list.end());
+}
+
+// Takes a thing out of its owner list and its index: those after it move up.
+template <typename T>
+void EraseIndexed(std::vector<std::unique_ptr<T>>& list, TIdIndex<T>& index, const T* item) {
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [item](const auto& owned) { return owned.get() == item; });
+    if (at == list.end()) {
+        return;
+    }
+    index.Forget(item->Id);
+    const auto from = static_cast<std::size_t>(at - list.begin());
+    list.erase(at);
+    index.Follow(list, from);
 }
 
 template <typename T, typename Id> T* FindById(const std::vector<std::unique_ptr<T>>& list, Id id) {
@@ -51,6 +62,15 @@ template <typename T, typename Id> T* FindById(const std::vector<std::unique_ptr
         }
     }
     return nullptr;
+}
+
+// Every reference to a thing that leaves the game is cleared in every thing in play. The sunk
+// list is passed by: it is the battle's record, and its ships keep what they recalled when they
+// went.
+template <typename Thing> void ForgetEverywhere(TBattleState& world, const Thing& gone) {
+    core::TReferenceClearer<Thing> clearer(gone);
+    clearer.PassBy(&world.SunkShips);
+    TBattleState::Fields(world, clearer);
 }
 
 } // namespace
@@ -142,15 +162,21 @@ T& TBattleState::Join(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> 
 }
 
 TFightingShip& TBattleState::AddShip(std::unique_ptr<TFightingShip> ship) {
-    return Join(Ships, std::move(ship));
+    TFightingShip& joined = Join(Ships, std::move(ship));
+    shipIndex_.Follow(Ships, Ships.size() - 1);
+    return joined;
 }
 
 TDivision& TBattleState::AddDivision(std::unique_ptr<TDivision> division) {
-    return Join(Divisions, std::move(division));
+    TDivision& joined = Join(Divisions, std::move(division));
+    divisionIndex_.Follow(Divisions, Divisions.size() - 1);
+    return joined;
 }
 
 TForce& TBattleState::AddForce(std::unique_ptr<TForce> force) {
-    return Join(Forces, std::move(force));
+    TForce& joined = Join(Forces, std::move(force));
+    forceIndex_.Follow(Forces, Forces.size() - 1);
+    return joined;
 }
 
 TObjectiveCondition& TBattleState::AddObjective(std::unique_ptr<TObjectiveCondition> objective) {
@@ -187,20 +213,16 @@ TTorpedo& TBattleState::AddTorpedo(std::unique_ptr<TTorpedo> torpedo) {
     return Join(Torpedoes, std::move(torpedo));
 }
 
-TFightingShip* TBattleState::FindShip(combat::TShipId id) const {
-    return FindById(Ships, id);
-}
-
 TFightingShip* TBattleState::FindSunkShip(combat::TShipId id) const {
     return FindById(SunkShips, id);
 }
 
 TDivision* TBattleState::FindDivision(combat::TDivisionId id) const {
-    return FindById(Divisions, id);
+    return divisionIndex_.Find(Divisions, id);
 }
 
 TForce* TBattleState::FindForce(combat::TForceId id) const {
-    return FindById(Forces, id);
+    return forceIndex_.Find(Forces, id);
 }
 
 TObjectiveCondition* TBattleState::FindObjective(TObjectiveId id) const {
@@ -233,95 +255,40 @@ void TBattleState::RetireShip(TFightingShip* ship) {
     if (ship == nullptr || owned == Ships.end()) {
         return;
     }
-    for (auto& d : Divisions) {
-        Erase(d->Ships, ship);
-        if (d->RescueTarget == ship) {
-            d->RescueTarget = nullptr;
-        }
-        if (d->ThreatShip == ship) {
-            d->ThreatShip = nullptr;
-        }
-        if (d->TorpedoAttackTarget == ship) {
-            d->TorpedoAttackTarget = nullptr;
-        }
-    }
-    for (auto& s : Ships) {
-        Erase(s->Sighted, ship);
-        Erase(s->NearFriends, ship);
-        for (TFightingShip** target :
-             {&s->CurrentTarget, &s->SecondaryPortTarget, &s->SecondaryStarboardTarget,
-              &s->TertiaryPortTarget, &s->TertiaryStarboardTarget}) {
-            if (*target == ship) {
-                *target = nullptr;
-            }
-        }
-        if (s->LastGunTarget == ship) {
-            s->LastGunTarget = nullptr;
-        }
-    }
+    ForgetEverywhere(*this, *ship);
+    // A force whose flagship went chooses its flag again among the ships it has left.
     for (auto& f : Forces) {
         if (f->CachedFlagship() == ship) {
             f->FlagDivision();
         }
-        Erase(f->KnownEnemies, ship);
     }
     // What it saw and aimed at goes with it: a ship on the sunk list refers to nothing alive.
-    ship->Sighted.clear();
-    ship->NearFriends.clear();
-    ship->CurrentTarget = nullptr;
-    ship->SecondaryPortTarget = nullptr;
-    ship->SecondaryStarboardTarget = nullptr;
-    ship->TertiaryPortTarget = nullptr;
-    ship->TertiaryStarboardTarget = nullptr;
-    ship->InitialDivision = nullptr;
+    core::DropReferences(*ship);
+    const auto from = static_cast<std::size_t>(owned - Ships.begin());
+    shipIndex_.Forget(ship->Id);
     SunkShips.push_back(std::move(*owned));
     Ships.erase(owned);
+    shipIndex_.Follow(Ships, from);
 }
 
 void TBattleState::RemoveDivision(TDivision* division) {
     if (division == nullptr) {
         return;
     }
-    for (auto& d : Divisions) {
-        if (d->LeadDiv == division) {
-            d->LeadDiv = nullptr;
-        }
-        if (d->TargetDivision == division) {
-            d->TargetDivision = nullptr;
-        }
-    }
-    for (auto& s : Ships) {
-        if (s->InitialDivision == division) {
-            s->InitialDivision = nullptr;
-        }
-    }
+    ForgetEverywhere(*this, *division);
+    // Every force chooses its flag again: the division may have carried one.
     for (auto& f : Forces) {
-        Erase(f->Divisions, division);
         f->FlagDivision();
     }
-    EraseOwned(Divisions, division);
+    EraseIndexed(Divisions, divisionIndex_, division);
 }
 
 void TBattleState::RemoveForce(TForce* force) {
     if (force == nullptr) {
         return;
     }
-    for (auto& d : Divisions) {
-        if (d->Force == force) {
-            d->Force = nullptr;
-        }
-    }
-    for (auto& f : Forces) {
-        if (f->MainForce == force) {
-            f->MainForce = nullptr;
-        }
-    }
-    for (auto& o : Objectives) {
-        if (o->Force == force) {
-            o->Force = nullptr;
-        }
-    }
-    EraseOwned(Forces, force);
+    ForgetEverywhere(*this, *force);
+    EraseIndexed(Forces, forceIndex_, force);
 }
 
 void TBattleState::RemoveSmokeFloat(TSmokeFloat* smoke) {
@@ -380,6 +347,9 @@ void TBattleState::Clear() {
     ApplyGameSpeed(kNormalSpeed);
     opponent_ = std::make_unique<THoldingOpponent>();
     nextId_ = 1;
+    shipIndex_.Clear();
+    divisionIndex_.Clear();
+    forceIndex_.Clear();
     Seed(seed_);
 }
 

@@ -11,6 +11,7 @@
 #include "designs/NationsTable.h"
 #include "designs/WeaponTables.h"
 #include "engine/GameSpeed.h"
+#include "engine/IdIndex.h"
 #include "engine/OrderJournal.h"
 #include "engine/entities/Objective.h"
 #include "engine/entities/Report.h"
@@ -182,11 +183,11 @@ struct TEnvironmentState {
 //
 // Ownership, kept for the whole game: the world owns every ship, division, force, objective,
 // minefield, search area, submarine and smoke float. Each gets a stable id when it joins (Add*),
-// by which windows, lists and the order journal name it; the rules inside the world refer to
-// one another by pointer. Chart layers hold only the markers the things own. A ship that sinks
-// or leaves the game moves to the sunk list (RetireShip), which clears every reference to it in
-// one step; only clearing the world destroys it. Divisions and forces that leave go through
-// RemoveDivision and RemoveForce, which do the same for them.
+// by which windows, lists, the order journal and the references kept as ids name it (FindShip
+// and its kin answer in constant time). Chart layers hold only the markers the things own. A ship
+// that sinks or leaves the game moves to the sunk list (RetireShip); only clearing the world
+// destroys it. Divisions and forces leave through RemoveDivision and RemoveForce. Each clears
+// every reference to what leaves by one walk over the things' lists of fields (core/References).
 //
 // The minute: the rules of the minute are the phase tables of MinutePhases; the world runs
 // them. The core does not own timers. It says which of its two timers should run and at what
@@ -272,12 +273,15 @@ public:
     // A torpedo whose run has ended.
     void RemoveTorpedo(TTorpedo* torpedo);
 
-    // Look-ups by id; none when the thing is not (or no longer) in the game.
-    combat::TFightingShip* FindShip(combat::TShipId id) const;
+    // Look-ups by id; none when the thing is not (or no longer) in the game. Ships, divisions
+    // and forces are found in constant time.
+    combat::TFightingShip* FindShip(combat::TShipId id) const final {
+        return shipIndex_.Find(Ships, id);
+    }
     // A ship of the sunk list.
     combat::TFightingShip* FindSunkShip(combat::TShipId id) const;
-    combat::TDivision* FindDivision(combat::TDivisionId id) const;
-    combat::TForce* FindForce(combat::TForceId id) const;
+    combat::TDivision* FindDivision(combat::TDivisionId id) const final;
+    combat::TForce* FindForce(combat::TForceId id) const final;
     TObjectiveCondition* FindObjective(TObjectiveId id) const;
     TReport* FindReport(TReportId id) const;
     campaign::TMinefield* FindMinefield(core::TEntityId<campaign::TMinefieldTag> id) const;
@@ -396,6 +400,9 @@ public:
         v.Memo("ComputerReportsVersion", s.ComputerReportsVersion);
         v.Memo("ComputerReportRankings", s.ComputerReportRankings);
         v.Memo("SightingPairs", s.SightingPairs);
+        v.Memo("ShipIndex", s.shipIndex_);
+        v.Memo("DivisionIndex", s.divisionIndex_);
+        v.Memo("ForceIndex", s.forceIndex_);
 
         v.Part("generator game", s.random_);
         v.Part("generator cosmetic", s.cosmetic_);
@@ -492,6 +499,9 @@ private:
     std::unique_ptr<IComputerOpponent> opponent_;
     core::TGameFolders folders_;
     std::int32_t nextId_ = 1;
+    TIdIndex<combat::TFightingShip> shipIndex_;
+    TIdIndex<combat::TDivision> divisionIndex_;
+    TIdIndex<combat::TForce> forceIndex_;
 };
 
 } // namespace tarnwake::engine

@@ -51,13 +51,14 @@ struct TAim {
 
 std::optional<TAim> AimOf(const TBattleState& world, const TFightingShip& ship, int level,
                           core::IMessages& messages, combat::TGunDataWarnings& unreported) {
-    const TFightingShip* target =
-        level == kMainGuns ? ship.CurrentTarget
-        : level == kSecondaryGuns
-            ? (ship.SecondaryStarboardTarget != nullptr ? ship.SecondaryStarboardTarget
-                                                        : ship.SecondaryPortTarget)
-            : (ship.TertiaryStarboardTarget != nullptr ? ship.TertiaryStarboardTarget
-                                                       : ship.TertiaryPortTarget);
+    // A broadside level shows its starboard target when it has one.
+    const TFightingShip* target = world.TargetOf(ship, combat::batteryMain);
+    if (level != kMainGuns) {
+        target = world.TargetOf(ship, combat::SideBattery(level, true));
+        if (target == nullptr) {
+            target = world.TargetOf(ship, combat::SideBattery(level, false));
+        }
+    }
     const int calibre = level >= kMainGuns && level <= kTertiaryGuns
                             ? ship.Calibre[static_cast<std::size_t>(level)]
                             : 0;

@@ -207,7 +207,7 @@ TOrderResult ApplyShipTarget(TBattleState& world, const TShipTargetOrder& order)
     if (target == nullptr || target->Side == ship->Side) {
         return Refused("Select an enemy ship as the target!");
     }
-    ship->CurrentTarget = target;
+    ship->Targets[combat::batteryMain] = target->Id;
     ship->MainTargetSetByPlayer = true;
     return kApplied;
 }

@@ -45,6 +45,8 @@ public:
         out_ += '=';
         Write(value);
     }
+    template <typename T> void Ref(const char* name, const T& value) { (*this)(name, value); }
+    template <typename T> void Recall(const char* name, const T& value) { (*this)(name, value); }
     using core::TFieldWalker::Memo;
 
     // A word of the line's own (its kind), before the fields.

@@ -313,7 +313,8 @@ void ReadForces(TBattleState& world, const TSectionReader& reader, const std::ar
         world.AddForce(std::move(force));
     }
     for (const auto& [force, name] : mainForces) {
-        force->MainForce = name == core::kNoReference ? nullptr : FindForceWithName(world, name);
+        force->MainForce = name == core::kNoReference ? combat::TForceId()
+                                                      : core::IdOf(FindForceWithName(world, name));
     }
 }
 

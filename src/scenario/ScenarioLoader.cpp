@@ -578,7 +578,7 @@ void LoadDivisionShips(TBattleState& world, const TSectionReader& reader, TDivis
             const TFightingShip* flagship = d.Flagship();
             d.Ships.push_back(&ship);
             ship.Side = d.Side;
-            ship.InitialDivision = &d;
+            ship.InitialDivision = d.Id;
             ship.CurrentSpeed = d.Speed;
             ship.OrderedSpeed = d.Speed;
             TGeoPos where;
@@ -720,8 +720,8 @@ void LoadObjectives(TBattleState& world, const TSectionReader& reader) {
             o.EndMonth = reader.ReadInteger(kSection, prefix + "EndMonth", 1);
             o.ForceName = reader.ReadString(kSection, prefix + "Force", core::kNoReference);
             o.IntelText = reader.ReadString(kSection, prefix + "IntelText", "");
-            o.Force = FindForceWithName(world, o.ForceName);
-            if (o.Force == nullptr) {
+            o.Force = core::IdOf(FindForceWithName(world, o.ForceName));
+            if (!o.Force) {
                 messages.Warn("Warning! Objective has no force! " + o.Description() + " (" +
                               reader.WhereGiven(kSection, prefix + "Force") + ")");
             }

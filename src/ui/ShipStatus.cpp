@@ -592,9 +592,9 @@ void TdlgShipStatus::FillGunnery() {
                                                    .arg(ship.Calibre[level])
                                              : QString(kNotAvailable));
             const TFightingShip* portTarget =
-                secondary ? ship.SecondaryPortTarget : ship.TertiaryPortTarget;
+                world_.TargetOf(ship, combat::SideBattery(level, false));
             const TFightingShip* stbdTarget =
-                secondary ? ship.SecondaryStarboardTarget : ship.TertiaryStarboardTarget;
+                world_.TargetOf(ship, combat::SideBattery(level, true));
             portTarget_[level]->setText(TargetName(portTarget));
             stbdTarget_[level]->setText(TargetName(stbdTarget));
             gunneryTabs_->setTabEnabled(level - 1, hasGuns);
@@ -605,7 +605,7 @@ void TdlgShipStatus::FillGunnery() {
         hitPercent_[level]->setText(Q(HitPercentText(ship.HitsScored[l], ship.RoundsFired[l])));
         roundsLeft_[level]->setNum(std::max(0, ship.Ammo[l] - ship.RoundsFired[l]));
     }
-    mainTarget_->setText(TargetName(ship.CurrentTarget));
+    mainTarget_->setText(TargetName(world_.TargetOf(ship, combat::batteryMain)));
     // What the main guns would do now against their target, with the reasons behind it.
     const auto estimate = engine::EstimateGunnery(world_, ship, kMainGuns);
     accuracyReasons_.clear();

@@ -105,7 +105,7 @@ void TdlgTorpedoTarget::FillTargets() {
             auto* item = new QListWidgetItem(
                 Q(enemy->IdentifiedName() + " " + std::to_string(range) + " yds"), targets_);
             item->setData(kShipIdRole, enemy->Id.Value);
-            if (enemy == ship->CurrentTarget) {
+            if (ship->Aims(combat::batteryMain, *enemy)) {
                 current = targets_->count() - 1;
             }
         }

@@ -155,7 +155,7 @@ TEST_F(MeasuresTest, DesiredRangeKeepsAStrongerShipOutsideItsTargetsReach) {
         EXPECT_EQ(0, ai::DesiredRange(context, own)); // no target
         TFightingShip& target = Single("Target", 1, c.target, At(90, 10000));
         target.Calibre[designs::kMainGuns] = c.targetCalibre;
-        own.CurrentTarget = &target;
+        own.Targets[combat::batteryMain] = tarnwake::core::IdOf(&target);
         EXPECT_EQ(c.whole, ai::DesiredRange(context, own));
         target.CurrentFloatPoints = target.MaxFloatPoints / 4;
         ASSERT_GE(target.DamagePercentage(), 50);

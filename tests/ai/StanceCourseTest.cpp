@@ -54,15 +54,16 @@ protected:
 TEST_F(StanceCourseTest, DestroyerRescueHoldsUntilTheEnemyComesWithinNineThousandYards) {
     TDivision& own = Own(TShipType::DD, 0, combat::stanceHold);
     TFightingShip& survivors = Single("Wreck", 0, TShipType::CL, At(90, 3000));
+    world.RetireShip(&survivors); // a wreck is a ship of the sunk list
     survivors.BeingRescued = true;
-    own.RescueTarget = &survivors;
+    own.RescueTarget = survivors.Id;
     TFightingShip& enemy = Enemy(own, TShipType::DD, 180, 9001, 0);
 
     // Beyond 9,000 yards the rescue goes on without a die: the course is the survivors'.
     Script({});
     ai::SelectStanceCourse(context, own);
     EXPECT_EQ(90, own.Course);
-    EXPECT_EQ(&survivors, own.RescueTarget);
+    EXPECT_EQ(survivors.Id, own.RescueTarget);
     EXPECT_TRUE(Gave("on rescue survivors - Wreck"));
 
     // At 9,000 it is given up: both marks cleared, and the division fights on. The enemy
@@ -70,10 +71,10 @@ TEST_F(StanceCourseTest, DestroyerRescueHoldsUntilTheEnemyComesWithinNineThousan
     world.RetireShip(&enemy);
     TFightingShip& nearer = Enemy(own, TShipType::DD, 180, 9000, 0);
     own.TacticalStance = combat::stanceAvoidTorpedoAttack;
-    own.ThreatShip = &nearer;
+    own.ThreatShip = nearer.Id;
     Script({4, 0, 0});
     ai::SelectStanceCourse(context, own);
-    EXPECT_EQ(nullptr, own.RescueTarget);
+    EXPECT_FALSE(own.RescueTarget);
     EXPECT_FALSE(survivors.BeingRescued);
     EXPECT_EQ(0, own.Course) << "straight away from a threat astern";
 }
@@ -118,7 +119,7 @@ TEST_F(StanceCourseTest, AvoidTorpedoAttackTurnsStraightAwayWithinTwentyDegrees)
     int spot = 0;
     for (const TCase& c : cases) {
         TDivision& own = Own(TShipType::BB, c.present, combat::stanceAvoidTorpedoAttack, ++spot);
-        own.ThreatShip = &Enemy(own, TShipType::DD, 90, 4000, 270);
+        own.ThreatShip = Enemy(own, TShipType::DD, 90, 4000, 270).Id;
         Script({4, c.plus, c.minus});
         ai::SelectStanceCourse(context, own);
         EXPECT_EQ(c.expected, own.Course) << c.plus << " " << c.minus << " " << c.present;

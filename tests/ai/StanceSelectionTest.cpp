@@ -172,7 +172,7 @@ TEST_F(StanceTest, ADestroyerCloseOnTheBowOverridesTheChoiceToClose) {
     // The ammunition rule's die, then the torpedo threat's reach: 3,000 yards is inside it at
     // any roll.
     EXPECT_EQ(combat::stanceAvoidTorpedoAttack, Decide(own, {0, 0}));
-    EXPECT_EQ(flotilla.Flagship(), own.ThreatShip);
+    EXPECT_EQ(flotilla.Flagship()->Id, own.ThreatShip);
     ASSERT_GE(traced.size(), 2U);
     EXPECT_EQ("Own selects CLOSE on enemy is outnumbered", traced[0].Text);
     EXPECT_EQ("Own selects AVOID TORPEDO ATTACK " + flotilla.Flagship()->IdentifiedName(),
@@ -321,7 +321,7 @@ TEST_F(StanceTest, ADestroyerFlotillaAttacksAHeavyShipOnItsChance) {
     // rules.
     const int stance = Decide(own, {3, 5, 0, 0});
     EXPECT_EQ(combat::stanceCloseRapidly, stance);
-    EXPECT_EQ(enemy.Flagship(), own.TorpedoAttackTarget);
+    EXPECT_EQ(enemy.Flagship()->Id, own.TorpedoAttackTarget);
     EXPECT_TRUE(own.Attacking);
     const std::vector<std::string> reasons = Reasons();
     EXPECT_NE(std::find(reasons.begin(), reasons.end(),

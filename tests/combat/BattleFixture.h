@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,10 +40,12 @@ public:
         divisions.push_back(
             std::make_unique<combat::TDivision>(name, static_cast<tarnwake::core::TSideId>(side)));
         combat::TDivision& d = *divisions.back();
+        d.Id = combat::TDivisionId(static_cast<std::int32_t>(divisions.size()));
         d.Course = course;
         for (int i = 0; i < shipCount; ++i) {
             ships.push_back(std::make_unique<combat::TFightingShip>());
             combat::TFightingShip& s = *ships.back();
+            s.Id = combat::TShipId(static_cast<std::int32_t>(ships.size()));
             s.Name = std::string(name) + " " + std::to_string(i + 1);
             s.Side = static_cast<core::TSideId>(side);
             s.ShipType = type;
@@ -67,6 +70,12 @@ public:
     }
 
     // ---- IBattleContext
+    // The fixture's things have ids only where a test gives them: looked up in their lists.
+    combat::TFightingShip* FindShip(combat::TShipId id) const override { return Find(ships, id); }
+    combat::TDivision* FindDivision(combat::TDivisionId id) const override {
+        return Find(divisions, id);
+    }
+    combat::TForce* FindForce(combat::TForceId id) const override { return Find(forces, id); }
     core::IMessages& Messages() override { return messages; }
     core::TRandomGenerator& Random() override { return random; }
     map::TGlobe& Globe() override { return globe; }
@@ -85,6 +94,17 @@ public:
         return false;
     }
     bool WaypointArrivalAllowed(const combat::TDivision&) override { return true; }
+
+private:
+    template <typename T, typename Id>
+    static T* Find(const std::vector<std::unique_ptr<T>>& list, Id id) {
+        for (const auto& item : list) {
+            if (id && item->Id == id) {
+                return item.get();
+            }
+        }
+        return nullptr;
+    }
 };
 
 } // namespace tarnwake::testing

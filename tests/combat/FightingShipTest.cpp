@@ -1,5 +1,6 @@
 #include "combat/FightingShip.h"
 
+#include "combat/BattleFixture.h"
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "map/Geometry.h"
@@ -337,28 +338,31 @@ TEST_F(ChartFixture, ShipsInTheLineOfFire) {
     EXPECT_EQ(0, firer.CountShipsInBetween(nullptr, ships, true));
 }
 
-TEST_F(ChartFixture, SecondaryTargetsOutOfArcAreDropped) {
-    TFightingShip& ship = Place("Warspite", 0, 0, 0);
-    TFightingShip& toStarboard = Place("S", 1, 90, 5000);
-    TFightingShip& toPort = Place("P", 1, 270, 5000);
-    ship.SecondaryStarboardTarget = &toStarboard;
-    ship.SecondaryPortTarget = &toStarboard; // on the wrong side
-    ship.TertiaryStarboardTarget = &toPort;  // on the wrong side
-    ship.TertiaryPortTarget = &toPort;
-    ship.DropOutOfArcSecondaryTargets(messages);
-    EXPECT_EQ(&toStarboard, ship.SecondaryStarboardTarget);
-    EXPECT_EQ(nullptr, ship.SecondaryPortTarget);
-    EXPECT_EQ(nullptr, ship.TertiaryStarboardTarget);
-    EXPECT_EQ(&toPort, ship.TertiaryPortTarget);
+// A broadside's target is looked up through the world the ship is in.
+using ArcFixture = tarnwake::testing::BattleFixture;
+
+TEST_F(ArcFixture, SecondaryTargetsOutOfArcAreDropped) {
+    TFightingShip& ship = *Division("Warspite", 0, 0, TShipType::BB, 1).Ships[0];
+    TFightingShip& toStarboard = *Division("S", 1, 0, TShipType::BB, 1, At(90, 5000)).Ships[0];
+    TFightingShip& toPort = *Division("P", 1, 0, TShipType::BB, 1, At(270, 5000)).Ships[0];
+    ship.Targets[batterySecondaryStarboard] = toStarboard.Id;
+    ship.Targets[batterySecondaryPort] = toStarboard.Id; // on the wrong side
+    ship.Targets[batteryTertiaryStarboard] = toPort.Id;  // on the wrong side
+    ship.Targets[batteryTertiaryPort] = toPort.Id;
+    ship.DropOutOfArcSecondaryTargets(*this);
+    EXPECT_EQ(toStarboard.Id, ship.Targets[batterySecondaryStarboard]);
+    EXPECT_FALSE(ship.Targets[batterySecondaryPort]);
+    EXPECT_FALSE(ship.Targets[batteryTertiaryStarboard]);
+    EXPECT_EQ(toPort.Id, ship.Targets[batteryTertiaryPort]);
 
     // An empty slot does not end the checks: the slots after it are checked too.
-    ship.SecondaryStarboardTarget = nullptr;
-    ship.SecondaryPortTarget = &toStarboard;
-    ship.TertiaryStarboardTarget = nullptr;
-    ship.TertiaryPortTarget = &toStarboard;
-    ship.DropOutOfArcSecondaryTargets(messages);
-    EXPECT_EQ(nullptr, ship.SecondaryPortTarget);
-    EXPECT_EQ(nullptr, ship.TertiaryPortTarget);
+    ship.Targets[batterySecondaryStarboard] = {};
+    ship.Targets[batterySecondaryPort] = toStarboard.Id;
+    ship.Targets[batteryTertiaryStarboard] = {};
+    ship.Targets[batteryTertiaryPort] = toStarboard.Id;
+    ship.DropOutOfArcSecondaryTargets(*this);
+    EXPECT_FALSE(ship.Targets[batterySecondaryPort]);
+    EXPECT_FALSE(ship.Targets[batteryTertiaryPort]);
 }
 
 TEST_F(ChartFixture, ADisplayCopyKeepsTheDesignButNotTheDamage) {

@@ -119,6 +119,8 @@ protected:
         firer = Ship("Indomitable", TShipType::BC, 17250, 0);
         ArmAsBattleCruiser(*firer);
         target = Ship("Seydlitz", TShipType::BC, 24988, 1);
+        firer->Id = TShipId(1);
+        target->Id = TShipId(2);
         geometry.RangeYards = 12000;
         geometry.RelativeBearing = 90;
         geometry.TrueBearing = 90;
@@ -190,7 +192,7 @@ TEST_F(GunneryTest, WorkedSalvoOfEightTwelveInchGunsAtABattleCruiser) {
     EXPECT_EQ(salvo.LogLine, "Indomitable;Seydlitz;12;12000;90;8;1.24;2;0.49;3.95;4;Straddled;0");
     EXPECT_EQ(firer->RoundsFired[1], 4);
     EXPECT_EQ(firer->RangingMinutes, 0); // two minutes were left; the straddle clears them
-    EXPECT_EQ(firer->LastGunTarget, target.get());
+    EXPECT_EQ(firer->LastGunTarget, target->Id);
     EXPECT_TRUE(firer->FiredThisMinute);
     EXPECT_EQ(target->RoundsFiredAtMeThisMinute, 4);
     EXPECT_EQ(target->BiggestCalibreAtMe, 12);
@@ -408,7 +410,7 @@ TEST_F(GunneryTest, WithoutAStraddleAtMostTwoHits) {
     // Every hit roll is 0, no straddle is gained (Random(100) at its top), the effects of the
     // hits draw what they like.
     firer->RangingMinutes = 0;
-    firer->LastGunTarget = target.get();
+    firer->LastGunTarget = target->Id;
     geometry.RangeYards = 4000;
     TRollByBound random([](int n) { return n == 100 ? n - 1 : 0; });
     TRollByBound cosmetic([](int) { return 0; });
@@ -456,16 +458,16 @@ TEST_F(GunneryTest, UncertainIdentityHoldsFireAndDropsTheTarget) {
     // At night, an unidentified target: Random(100) < 40 - 30 x night fighting holds fire.
     target->SightingLevel = kTypeIdentified;
     target->LightState = 2;
-    firer->CurrentTarget = target.get();
-    firer->SecondaryStarboardTarget = target.get();
+    firer->Targets[batteryMain] = tarnwake::core::IdOf(target.get());
+    firer->Targets[batterySecondaryStarboard] = tarnwake::core::IdOf(target.get());
     TDrawLog random({39});
     TDrawLog cosmetic({});
     const TSalvo held = FireGuns(*firer, target.get(), 1, geometry, Conditions(), random, cosmetic);
     EXPECT_TRUE(held.Answer);
     EXPECT_TRUE(held.HeldFire);
     EXPECT_TRUE(firer->HoldFireUncertain);
-    EXPECT_EQ(firer->CurrentTarget, nullptr);
-    EXPECT_EQ(firer->SecondaryStarboardTarget, nullptr);
+    EXPECT_FALSE(firer->Targets[batteryMain]);
+    EXPECT_FALSE(firer->Targets[batterySecondaryStarboard]);
     ASSERT_EQ(held.Messages.size(), 1U);
     EXPECT_EQ(held.Messages[0].Text, "1Indomitable holds fire - uncertain identity");
     // A lit target is never in doubt, and no roll is made for it.
@@ -499,7 +501,7 @@ TEST_F(GunneryTest, PoorChanceMayHoldFireAndLogsANoughtRoundLine) {
 }
 
 TEST_F(GunneryTest, TurretJamsOnTheLastDraw) {
-    firer->LastGunTarget = target.get();
+    firer->LastGunTarget = target->Id;
     firer->Straddling = true;
     geometry.RangeYards = 12000;
     // Ten rounds (2.4 x 0.9^6 a gun), the straddle kept, every round a miss.

@@ -86,7 +86,7 @@ TEST_F(Stations, SupportStationsOnTheDisengagedQuarter) {
     TDivision& line = Division("1st BS", 0, 0, TShipType::BB, 4);
     line.Formation = combat::formScreen;
     TDivision& enemy = Division("III", 1, 180, TShipType::BB, 1, At(90, 15000));
-    line.Flagship()->CurrentTarget = enemy.Flagship();
+    line.Flagship()->Targets[combat::batteryMain] = tarnwake::core::IdOf(enemy.Flagship());
     TDivision& first = Division("4th LCS", 0, 0, TShipType::CL, 4, At(180, 3000));
     TDivision& second = Division("2nd LCS", 0, 0, TShipType::CL, 4, At(180, 4000));
     for (TDivision* d : {&first, &second}) {
@@ -175,7 +175,8 @@ TEST_F(Stations, ScreenPointAheadOfTheScreenedDivision) {
     EXPECT_EQ(90, Bearing(fleet.Flagship()->Position(), *p));
 
     TDivision& enemy = Division("Enemy", 1, 270, TShipType::BB, 1, At(0, 15000));
-    fleet.Flagship()->CurrentTarget = enemy.Flagship(); // enemy to port
+    fleet.Flagship()->Targets[combat::batteryMain] =
+        tarnwake::core::IdOf(enemy.Flagship()); // enemy to port
     const auto engaged = combat::ScreenPoint(screen, fleet, *this);
     EXPECT_EQ(combat::formLineAhead, screen.Formation);
     EXPECT_EQ(135, Bearing(fleet.Flagship()->Position(), *engaged)); // course + 45

@@ -251,7 +251,7 @@ TEST_F(TorpedoWindow, EachMountShowsItsSettingAndCourseOrWhyItCannotFire) {
 TEST_F(TorpedoWindow, AnUncertainTargetOrAFriendInTheWayStopsAllTorpedoFire) {
     TScriptedRandom none({});
     firer->HoldFireUncertain = true;
-    firer->CurrentTarget = target;
+    firer->Targets[batteryMain] = tarnwake::core::IdOf(target);
     EXPECT_EQ((std::vector<std::string>{kUncertainIdentity}),
               Texts(TorpedoMountLines(*firer, *target, ships, none, messages)));
     firer->HoldFireUncertain = false;

@@ -199,7 +199,7 @@ TEST_F(ClockFixture, AutosaveEveryHourOrNever) {
 }
 
 TEST_F(ClockFixture, RemovingAShipClearsEveryReferenceToIt) {
-    lion->CurrentTarget = seydlitz;
+    lion->Targets[combat::batteryMain] = tarnwake::core::IdOf(seydlitz);
     lion->Sighted.push_back(seydlitz);
     auto& force =
         world.AddForce(std::make_unique<combat::TForce>("I SG", tarnwake::core::sideSecond));
@@ -216,7 +216,7 @@ TEST_F(ClockFixture, RemovingAShipClearsEveryReferenceToIt) {
     EXPECT_FALSE(engine::VisibleTo(world, core::sideWatching, *seydlitz));
     EXPECT_EQ(nullptr, world.FindShip(seydlitz->Id));
     EXPECT_EQ(seydlitz, world.FindSunkShip(seydlitz->Id));
-    EXPECT_EQ(nullptr, lion->CurrentTarget);
+    EXPECT_FALSE(lion->Targets[combat::batteryMain]);
     EXPECT_TRUE(lion->Sighted.empty());
     EXPECT_TRUE(german->Ships.empty());
     EXPECT_EQ(nullptr, force.CachedFlagship());

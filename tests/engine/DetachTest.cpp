@@ -42,7 +42,7 @@ protected:
         setup.DesignSpeed = followerSpeed;
         AddShip(d, setup, At(180, astern));
         for (TFightingShip* s : d.Ships) {
-            s->InitialDivision = &d;
+            s->InitialDivision = d.Id;
         }
         return d;
     }

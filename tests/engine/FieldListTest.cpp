@@ -45,6 +45,8 @@ public:
     explicit TLayoutVisitor(const void* thing) : base_(static_cast<const char*>(thing)) {}
 
     template <typename T> void operator()(const char* name, T& field) { Place(name, field); }
+    template <typename T> void Ref(const char* name, T& field) { Place(name, field); }
+    template <typename T> void Recall(const char* name, T& field) { Place(name, field); }
     template <typename T> void Memo(const char* name, T& field) { Place(name, field); }
     template <typename T> void Outside(const char* name, T& field) { Place(name, field); }
     template <typename T> void Part(const char* name, T& field) { Place(name, field); }

@@ -102,7 +102,7 @@ TEST_F(FirePhaseTest, DivisionsSpreadTheirShipsOverTheTargetDivision) {
     Script({0, 0});
     SetShipTargets(world, own);
     for (TFightingShip* s : own.Ships) {
-        EXPECT_EQ(s->CurrentTarget, one.Flagship()) << s->Name;
+        EXPECT_EQ(s->Targets[combat::batteryMain], tarnwake::core::IdOf(one.Flagship())) << s->Name;
     }
     EXPECT_EQ(script->Left(), 0U);
 
@@ -112,9 +112,9 @@ TEST_F(FirePhaseTest, DivisionsSpreadTheirShipsOverTheTargetDivision) {
     own.TargetDivision = &two;
     Script({0, 0});
     SetShipTargets(world, own);
-    EXPECT_EQ(own.Ships[0]->CurrentTarget, two.Ships[0]);
-    EXPECT_EQ(own.Ships[1]->CurrentTarget, two.Ships[0]);
-    EXPECT_EQ(own.Ships[2]->CurrentTarget, two.Ships[1]);
+    EXPECT_EQ(own.Ships[0]->Targets[combat::batteryMain], tarnwake::core::IdOf(two.Ships[0]));
+    EXPECT_EQ(own.Ships[1]->Targets[combat::batteryMain], tarnwake::core::IdOf(two.Ships[0]));
+    EXPECT_EQ(own.Ships[2]->Targets[combat::batteryMain], tarnwake::core::IdOf(two.Ships[1]));
     EXPECT_EQ(script->Left(), 0U);
 }
 
@@ -126,21 +126,21 @@ TEST_F(FirePhaseTest, AShipKeepsItsTargetAgainstACandidateNotMuchNearer) {
     AllSeeAll();
     TFightingShip* far = world.Ships[1].get();
     TFightingShip* near = world.Ships[2].get();
-    ship.CurrentTarget = far;
+    ship.Targets[combat::batteryMain] = tarnwake::core::IdOf(far);
     // The first candidate is taken without a draw, a nearer one with Random(100) < 60 (one
     // draw each call); 9000 x 1.2 >= 10000: keep.
     Script({0, 0, 0});
     SelectMainTarget(world, ship);
-    EXPECT_EQ(ship.CurrentTarget, far);
+    EXPECT_EQ(ship.Targets[combat::batteryMain], tarnwake::core::IdOf(far));
     // At 8000 yards (9600 < 10000) it shifts fire.
     near->SetPosition(At(90, 8000));
     SelectMainTarget(world, ship);
-    EXPECT_EQ(ship.CurrentTarget, near);
+    EXPECT_EQ(ship.Targets[combat::batteryMain], tarnwake::core::IdOf(near));
     // Four ships already aiming heavy guns at the candidate: no shift.
-    ship.CurrentTarget = far;
+    ship.Targets[combat::batteryMain] = tarnwake::core::IdOf(far);
     near->ShipsAimingHeavyGuns = 4;
     SelectMainTarget(world, ship);
-    EXPECT_EQ(ship.CurrentTarget, far);
+    EXPECT_EQ(ship.Targets[combat::batteryMain], tarnwake::core::IdOf(far));
     EXPECT_EQ(script->Left(), 0U);
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -150,11 +150,11 @@ TEST_F(FirePhaseTest, AStarboardTargetThatDrawsAbaftToPortIsDropped) {
     TFightingShip& ship = *own.Flagship();
     Line("Enemy", 1, 1, At(200, 5000));
     TFightingShip* enemy = world.Ships[1].get();
-    ship.SecondaryStarboardTarget = enemy;
-    ship.TertiaryPortTarget = enemy; // on the right side: kept
+    ship.Targets[combat::batterySecondaryStarboard] = tarnwake::core::IdOf(enemy);
+    ship.Targets[combat::batteryTertiaryPort] = enemy->Id; // on the right side: kept
     CheckSideArcs(world, ship);
-    EXPECT_EQ(ship.SecondaryStarboardTarget, nullptr);
-    EXPECT_EQ(ship.TertiaryPortTarget, enemy);
+    EXPECT_FALSE(ship.Targets[combat::batterySecondaryStarboard]);
+    EXPECT_EQ(ship.Targets[combat::batteryTertiaryPort], tarnwake::core::IdOf(enemy));
 }
 
 TEST_F(FirePhaseTest, ADivisionHoldingFireFiresNoGun) {
@@ -163,14 +163,14 @@ TEST_F(FirePhaseTest, ADivisionHoldingFireFiresNoGun) {
     AllSeeAll();
     own.HoldFireMinutes = 5;
     for (TFightingShip* s : own.Ships) {
-        s->CurrentTarget = enemy.Ships[0];
-        s->SecondaryStarboardTarget = enemy.Ships[1];
+        s->Targets[combat::batteryMain] = tarnwake::core::IdOf(enemy.Ships[0]);
+        s->Targets[combat::batterySecondaryStarboard] = tarnwake::core::IdOf(enemy.Ships[1]);
     }
     enemy.HoldFireMinutes = 5;
     SelectTargetsForAllDivisions(world);
     for (TFightingShip* s : own.Ships) {
-        EXPECT_EQ(s->CurrentTarget, nullptr);
-        EXPECT_EQ(s->SecondaryStarboardTarget, nullptr);
+        EXPECT_FALSE(s->Targets[combat::batteryMain]);
+        EXPECT_FALSE(s->Targets[combat::batterySecondaryStarboard]);
     }
     CountFirePressure(world);
     FireAllShips(world);
@@ -188,7 +188,8 @@ TEST_F(FirePhaseTest, HoldingFireForUncertainIdentityLastsOneMinute) {
     own.Flagship()->HoldFireUncertain = true;
     SelectTargetsForAllDivisions(world);
     EXPECT_FALSE(own.Flagship()->HoldFireUncertain);
-    EXPECT_EQ(own.Flagship()->CurrentTarget, world.Ships[1].get());
+    EXPECT_EQ(own.Flagship()->Targets[combat::batteryMain],
+              tarnwake::core::IdOf(world.Ships[1].get()));
 }
 
 TEST_F(FirePhaseTest, FirePressureCountsEachShooterOnceAsTheNestedCountDoes) {
@@ -205,9 +206,11 @@ TEST_F(FirePhaseTest, FirePressureCountsEachShooterOnceAsTheNestedCountDoes) {
     };
     for (const auto& s : world.Ships) {
         const int other = 1 - s->Side;
-        s->CurrentTarget = pick(other);
-        s->SecondaryPortTarget = pick(other);
-        s->SecondaryStarboardTarget = roll.Random(2) == 0 ? s->CurrentTarget : pick(other);
+        s->Targets[combat::batteryMain] = tarnwake::core::IdOf(pick(other));
+        s->Targets[combat::batterySecondaryPort] = tarnwake::core::IdOf(pick(other));
+        s->Targets[combat::batterySecondaryStarboard] = roll.Random(2) == 0
+                                                            ? s->Targets[combat::batteryMain]
+                                                            : tarnwake::core::IdOf(pick(other));
     }
     CountFirePressure(world);
     for (const auto& x : world.Ships) {
@@ -218,10 +221,10 @@ TEST_F(FirePhaseTest, FirePressureCountsEachShooterOnceAsTheNestedCountDoes) {
         if (x->SightingLevel > 0) {
             for (const auto& s : world.Ships) {
                 int c = 0;
-                if (s->CurrentTarget == x.get() && s->Calibre[1] > 3) {
+                if (s->Targets[combat::batteryMain] == x->Id && s->Calibre[1] > 3) {
                     c = s->Calibre[1];
-                } else if ((s->SecondaryPortTarget == x.get() ||
-                            s->SecondaryStarboardTarget == x.get()) &&
+                } else if ((s->Targets[combat::batterySecondaryPort] == x->Id ||
+                            s->Targets[combat::batterySecondaryStarboard] == x->Id) &&
                            s->Calibre[2] > 3) {
                     c = s->Calibre[2];
                 }
@@ -313,7 +316,7 @@ TEST_F(FirePhaseTest, ManualShipTargetsOnlyInCaptainsMode) {
     const engine::TOrderResult refused = engine::IssueOrder(world, order);
     EXPECT_FALSE(refused.Applied());
     EXPECT_EQ(refused.Refusal, "No manual targeting for ships on this setting!");
-    EXPECT_EQ(own.Flagship()->CurrentTarget, nullptr);
+    EXPECT_FALSE(own.Flagship()->Targets[combat::batteryMain]);
     world.Rules.RealismSetting = engine::kRealismCaptain;
     EXPECT_TRUE(engine::IssueOrder(world, order).Applied());
     EXPECT_TRUE(own.Flagship()->MainTargetSetByPlayer);
@@ -330,7 +333,7 @@ TEST_F(FirePhaseTest, AnEstimateLeavesMissingGunDataForTheFirePhaseToReportOnce)
     ship.Calibre[1] = 13;
     Line("BC", 1, 1, At(90, 11000), TShipType::BC);
     AllSeeAll();
-    ship.CurrentTarget = world.Ships[1].get();
+    ship.Targets[combat::batteryMain] = tarnwake::core::IdOf(world.Ships[1].get());
     const std::string error = "Error in gun data!\nShip: BS 1\nCalibre: 13";
     const auto reported = [&] {
         const std::vector<std::string> shown = messages.Texts();
@@ -366,7 +369,7 @@ TEST_F(FirePhaseTest, EstimatesDrawNoneOfTheBattlesDice) {
     TFightingShip& ship = *Line("BS", 0, 1, origin).Flagship();
     Line("BC", 1, 1, At(90, 11000), TShipType::BC);
     AllSeeAll();
-    ship.CurrentTarget = world.Ships[1].get();
+    ship.Targets[combat::batteryMain] = tarnwake::core::IdOf(world.Ships[1].get());
     Script({});
     const core::TRandomGenerator cosmeticBefore = world.CosmeticGenerator();
 

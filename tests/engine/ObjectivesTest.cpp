@@ -72,7 +72,7 @@ protected:
         auto& force = world.AddForce(
             std::make_unique<combat::TForce>("Scouting Force", tarnwake::core::sideFirst));
         force.Mission = mission;
-        objective.Force = &force;
+        objective.Force = force.Id;
         return force;
     }
 

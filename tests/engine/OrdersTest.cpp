@@ -159,7 +159,8 @@ TEST_F(OrdersFixture, TargetsAndTheEndOfTheGame) {
     EXPECT_EQ("No manual targeting for ships on this setting!", IssueOrder(world, aim).Refusal);
     world.Rules.RealismSetting = engine::kRealismCaptain;
     EXPECT_TRUE(IssueOrder(world, aim));
-    EXPECT_EQ(enemy.Flagship(), cruisers.Flagship()->CurrentTarget);
+    EXPECT_EQ(tarnwake::core::IdOf(enemy.Flagship()),
+              cruisers.Flagship()->Targets[combat::batteryMain]);
 
     engine::TClockDriver driver(world);
     driver.RunMinutes(engine::TClockDriver::kRunUntilStopped);

@@ -60,7 +60,7 @@ TEST_F(RescueTest, SurvivorsArePickedUpOnlyWhenStoppedNearTheWreck) {
     TFightingShip& wreck = Wreck("Blucher", At(0, 1000));
     TDivision& rescuer = Destroyers("Badger", 1, false);
     TFightingShip& badger = *rescuer.Flagship();
-    rescuer.RescueTarget = &wreck;
+    rescuer.RescueTarget = wreck.Id;
     wreck.BeingRescued = true;
 
     // Making 6 knots she takes nobody aboard, and draws nothing.
@@ -79,7 +79,7 @@ TEST_F(RescueTest, SurvivorsArePickedUpOnlyWhenStoppedNearTheWreck) {
     EXPECT_EQ(badger.Id, wreck.Rescues[0].Rescuer);
     EXPECT_EQ(10, wreck.SurvivorsRescued());
     EXPECT_EQ(10, engine::SurvivorsAboard(world, badger));
-    EXPECT_EQ(nullptr, rescuer.RescueTarget);
+    EXPECT_FALSE(rescuer.RescueTarget);
     EXPECT_TRUE(wreck.BeingRescued);
     EXPECT_EQ((std::vector<std::string>{"Badger is picking up survivors from Blucher",
                                         "Badger has picked up 10 survivors from Blucher"}),
@@ -95,11 +95,11 @@ TEST_F(RescueTest, SurvivorsArePickedUpOnlyWhenStoppedNearTheWreck) {
 TEST_F(RescueTest, ARescuerFarFromTheWreckGivesUp) {
     TFightingShip& wreck = Wreck("Blucher", At(0, 10101));
     TDivision& rescuer = Destroyers("Badger", 1, false);
-    rescuer.RescueTarget = &wreck;
+    rescuer.RescueTarget = wreck.Id;
     wreck.BeingRescued = true;
     Script({});
     engine::ContinueRescue(world, rescuer);
-    EXPECT_EQ(nullptr, rescuer.RescueTarget);
+    EXPECT_FALSE(rescuer.RescueTarget);
     EXPECT_FALSE(wreck.BeingRescued);
 }
 
@@ -109,7 +109,7 @@ TEST_F(RescueTest, TheComputerSendsADestroyerToAWreckInDaylightPastOneInTheDark)
     TDivision& destroyers = Destroyers("Badger", 1, false);
     Script({30}); // Random(100) >= 30
     engine::OfferRescue(world);
-    EXPECT_EQ(&day, destroyers.RescueTarget);
+    EXPECT_EQ(day.Id, destroyers.RescueTarget);
     EXPECT_TRUE(day.BeingRescued);
     EXPECT_TRUE(destroyers.AIControl);
     EXPECT_EQ(day.Position(), destroyers.SecondPoint);
@@ -136,7 +136,7 @@ TEST_F(RescueTest, ThePlayerIsAskedAndALargerDivisionDetachesItsLastShip) {
     EXPECT_EQ(2U, destroyers.Ships.size());
     const TDivision& detached = *world.Divisions.back();
     EXPECT_EQ("Flotilla 3 *", detached.DivisionName);
-    EXPECT_EQ(&wreck, detached.RescueTarget);
+    EXPECT_EQ(wreck.Id, detached.RescueTarget);
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST_F(SinkingTest, ADivisionWhoseLastShipSinksIsRemovedAndTheNextStillHasItsMin
 TEST_F(SinkingTest, ADivisionIsInCombatWhenAnyOfItsShipsFought) {
     TDivision& line = PlayerDivision("BS", 2);
     TDivision& enemy = AddDivision("SG", 1, 0, 12, 1, At(90, 12000));
-    line.Ships[0]->CurrentTarget = enemy.Flagship();
+    line.Ships[0]->Targets[combat::batteryMain] = tarnwake::core::IdOf(enemy.Flagship());
     line.Ships[0]->FiredLastMinute = true;
     engine::AllShipsDamageControl(world);
     EXPECT_TRUE(line.InCombat);

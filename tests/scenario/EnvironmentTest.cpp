@@ -210,7 +210,7 @@ TEST_F(Environment, SidesAndForcesAreRead) {
     EXPECT_EQ(3, scouts.Mission);
     EXPECT_TRUE(scouts.AIControl);
     EXPECT_EQ(25, scouts.HomeDistance);
-    EXPECT_EQ(world->Forces[1].get(), scouts.MainForce);
+    EXPECT_EQ(world->Forces[1]->Id, scouts.MainForce);
 }
 
 TEST_F(Environment, ASideReadsOnlyTheWaypointSetsItsForcesDefine) {

@@ -214,7 +214,7 @@ TEST_F(Loader, DivisionsJoinTheirForcesAndShipsTakeTheDivisionsValues) {
     EXPECT_EQ(7, bcs.WI);
     const combat::TFightingShip& lion = *bcs.Ships[0];
     EXPECT_EQ(0, lion.Side);
-    EXPECT_EQ(&bcs, lion.InitialDivision);
+    EXPECT_EQ(bcs.Id, lion.InitialDivision);
     EXPECT_EQ(24, lion.CurrentSpeed);
     EXPECT_EQ(2, lion.CrewQuality);
     EXPECT_EQ(70, lion.EngineEfficiency);
@@ -303,13 +303,13 @@ TEST_F(Loader, ObjectivesArePositionedRecordsOfTheirForces) {
     ASSERT_EQ(2u, world->Objectives.size());
     const engine::TObjectiveCondition& sink = *world->Objectives[0];
     EXPECT_EQ("Sink 2 capital ships (BB, BC, B)", sink.Description());
-    EXPECT_EQ(world->Forces[0].get(), sink.Force);
+    EXPECT_EQ(world->Forces[0]->Id, sink.Force);
     EXPECT_EQ(40, sink.PointValue);
     EXPECT_TRUE(sink.EndGame);
     EXPECT_TRUE(sink.VisibleToEnemy);
     EXPECT_EQ(map::TGeoPos(tw::Deg(6.0), tw::Deg(56.0), 0), sink.Location);
     EXPECT_NE(nullptr, world->Chart.FindLayer("ObjectiveLayer"));
-    EXPECT_EQ(nullptr, world->Objectives[1]->Force);
+    EXPECT_FALSE(world->Objectives[1]->Force);
     EXPECT_THAT(messages.Texts(),
                 ElementsAre(::testing::AllOf(
                     ::testing::StartsWith(
@@ -317,7 +317,7 @@ TEST_F(Loader, ObjectivesArePositionedRecordsOfTheirForces) {
                     ::testing::EndsWith(", [Objectives] Objective3Force=Nobody)"))));
     // Removing a force leaves no objective pointing at it.
     world->RemoveForce(world->Forces[0].get());
-    EXPECT_EQ(nullptr, sink.Force);
+    EXPECT_FALSE(sink.Force);
 }
 
 TEST_F(Loader, MinefieldsSearchAreasAndSubmarinesAreRead) {

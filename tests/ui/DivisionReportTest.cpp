@@ -476,7 +476,7 @@ private slots:
         enemy.Side = core::sideSecond;
         enemy.SightingLevel = combat::kTypeIdentified;
         enemy.IdentifiedType = "BC";
-        first.CurrentTarget = &enemy;
+        first.Targets[combat::batteryMain] = tarnwake::core::IdOf(&enemy);
         first.Calibre[1] = 12;
         designs::TGunRow twelve;
         twelve.Penetration[0] = 10;

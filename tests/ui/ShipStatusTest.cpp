@@ -288,7 +288,7 @@ private slots:
         // them draws nothing from the battle's dice.
         enemy->SetPosition(map::MovePoint(ship->Position(), 90, 12000.0));
         enemy->SightingLevel = combat::kClassIdentified;
-        ship->CurrentTarget = enemy;
+        ship->Targets[combat::batteryMain] = tarnwake::core::IdOf(enemy);
         const std::uint64_t digest = engine::StateDigest(game.world);
         game.dialog.Refresh();
         const auto estimate = engine::EstimateGunnery(game.world, *ship, 1);
@@ -364,7 +364,7 @@ private slots:
         TGame game;
         TFightingShip* ship = game.Ship("Iron Duke");
         TFightingShip* other = game.Ship("Caroline");
-        combat::TDivision* division = ship->InitialDivision;
+        combat::TDivision* division = game.world.FindDivision(ship->InitialDivision);
         QVERIFY(division != nullptr);
         game.dialog.Open(ship, false);
 

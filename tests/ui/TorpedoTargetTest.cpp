@@ -51,7 +51,7 @@ struct TGame : tarnwake::testing::TTestWorld {
         cruiser->IdentifiedType = "CL";
         cruiser->ReportedClass = "Stralsund";
         destroyer->Sighted = {cruiser};
-        destroyer->CurrentTarget = cruiser;
+        destroyer->Targets[combat::batteryMain] = tarnwake::core::IdOf(cruiser);
     }
 
     QListWidget* List(const char* name) { return dialog.findChild<QListWidget*>(name); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/Ids.h"
 #include "core/EntityId.h"
 #include "core/Sides.h"
 #include "designs/ShipTypes.h"
@@ -8,10 +9,6 @@
 #include <memory>
 
 #include <string>
-
-namespace tarnwake::combat {
-class TForce;
-}
 
 namespace tarnwake::engine {
 
@@ -54,8 +51,8 @@ public:
     int EndYear = 0;
     int StartMonth = 1;
     int EndMonth = 1;
-    combat::TForce* Force = nullptr; // the force that pursues it; none when not found
-    std::string ForceName;           // as the file names it
+    combat::TForceId Force; // the force that pursues it; none when not found
+    std::string ForceName;  // as the file names it
     std::string IntelText;
 
     // "BB" ... "AV", "bombardment target", "capital ships (BB, BC, B)", "big ships (BB, BC,
@@ -88,7 +85,7 @@ public:
         v("EndYear", s.EndYear);
         v("StartMonth", s.StartMonth);
         v("EndMonth", s.EndMonth);
-        v("Force", s.Force);
+        v.Ref("Force", s.Force);
         v("ForceName", s.ForceName);
         v("IntelText", s.IntelText);
     }

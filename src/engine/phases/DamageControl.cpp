@@ -76,11 +76,9 @@ struct TMinuteFacts {
 std::vector<const TFightingShip*> TargetedShips(const TBattleState& world) {
     std::vector<const TFightingShip*> targeted;
     for (const auto& s : world.Ships) {
-        for (const TFightingShip* t :
-             {s->CurrentTarget, s->SecondaryPortTarget, s->SecondaryStarboardTarget,
-              s->TertiaryPortTarget, s->TertiaryStarboardTarget}) {
-            if (t != nullptr) {
-                targeted.push_back(t);
+        for (const combat::TShipId t : s->Targets) {
+            if (const TFightingShip* target = world.FindShip(t)) {
+                targeted.push_back(target);
             }
         }
     }
@@ -219,7 +217,7 @@ void LayMines(TBattleState& world, TFightingShip& ship) {
 
 // A ship is in combat when she has a target and fired, or was under more than a few rounds.
 bool InCombat(const TFightingShip& ship) {
-    return ship.CurrentTarget != nullptr &&
+    return ship.Targets[combat::batteryMain] &&
            (ship.FiredLastMinute ||
             ship.RoundsFiredAtMeLastTurn > ship.Calibre[designs::kMainGuns] - 3);
 }

@@ -162,8 +162,8 @@ void DetachLostShip(TBattleState& world, TDivision& division, TFightingShip& shi
 void FallOutOfLine(TBattleState& world, TDivision& division, TFightingShip& ship) {
     ship.OutOfControl = kFallOutOfLineMinutes;
     DetachShip(world, division, &ship, [&](TDivision& fresh) {
-        if (ship.CurrentTarget != nullptr) {
-            const int r = ship.GetBearingToShip(ship.CurrentTarget, world.Messages());
+        if (const TFightingShip* target = world.TargetOf(ship, combat::batteryMain)) {
+            const int r = ship.GetBearingToShip(target, world.Messages());
             fresh.Course = map::AddBearing(division.Course,
                                            r <= 180 ? -kFallOutOfLineTurn : kFallOutOfLineTurn);
         } else {
@@ -367,7 +367,7 @@ void CheckDetach(TBattleState& world, TDivision& division) {
 void CheckReattach(TBattleState& world, TDivision& division) {
     try {
         TFightingShip* flag = division.Flagship();
-        TDivision* initial = flag != nullptr ? flag->InitialDivision : nullptr;
+        TDivision* initial = flag != nullptr ? world.FindDivision(flag->InitialDivision) : nullptr;
         if (initial == nullptr || initial == &division || !initial->HasShips()) {
             return;
         }
@@ -377,13 +377,12 @@ void CheckReattach(TBattleState& world, TDivision& division) {
         const bool close = (combat::RangeYards(*initialRear, *flag) < kRejoinRearYards &&
                             flag->InPlay() && toFlagship < kRejoinNearFlagshipYards) ||
                            toFlagship < kRejoinFlagshipYards;
-        if (!close || initialRear == flag || flag->ReattachDelay != 0 ||
-            division.RescueTarget != nullptr) {
+        if (!close || initialRear == flag || flag->ReattachDelay != 0 || division.RescueTarget) {
             return;
         }
         const std::vector<TFightingShip*> ships = division.Ships;
         for (TFightingShip* ship : ships) {
-            TDivision* home = ship->InitialDivision;
+            TDivision* home = world.FindDivision(ship->InitialDivision);
             if (home == nullptr || home == &division) {
                 continue;
             }

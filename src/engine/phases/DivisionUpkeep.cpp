@@ -105,7 +105,7 @@ void RegainContact(TBattleState& world, TDivision& division) {
     core::TRandomGenerator& random = world.Random();
     if (flag->LightState == combat::kLightDay) {
         const int day = world.Environment.DayRange;
-        const TDivision* initial = flag->InitialDivision;
+        const TDivision* initial = world.FindDivision(flag->InitialDivision);
         const TFightingShip* initialFlag = initial != nullptr ? initial->Flagship() : nullptr;
         const TFightingShip* forceFlag =
             division.Force != nullptr ? division.Force->ForceFlagship() : nullptr;

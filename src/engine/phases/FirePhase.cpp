@@ -143,19 +143,12 @@ bool HasGunsInRow(const TFightingShip& ship, int row) {
     }
 }
 
-TFightingShip*& SideSlot(TFightingShip& ship, int row, bool starboard) {
-    if (row == kSecondaryGuns) {
-        return starboard ? ship.SecondaryStarboardTarget : ship.SecondaryPortTarget;
-    }
-    return starboard ? ship.TertiaryStarboardTarget : ship.TertiaryPortTarget;
+combat::TShipId& SideSlot(TFightingShip& ship, int row, bool starboard) {
+    return ship.Targets[combat::SideBattery(row, starboard)];
 }
 
 void DropAllTargets(TFightingShip& ship) {
-    ship.CurrentTarget = nullptr;
-    ship.SecondaryPortTarget = nullptr;
-    ship.SecondaryStarboardTarget = nullptr;
-    ship.TertiaryPortTarget = nullptr;
-    ship.TertiaryStarboardTarget = nullptr;
+    ship.Targets.fill({});
     ship.MainTargetSetByPlayer = false;
 }
 
@@ -199,8 +192,9 @@ bool SecondChoice(TBattleState& world, const TFightingShip& firer, const TFighti
     const bool sinkingSmall =
         target.IsSinkingOrSunk() && Is(target, {TShipType::DD, TShipType::MS, TShipType::TR});
     const int ammo = firer.MainAmmoRemainingPercent();
-    const bool noBigTarget = firer.CurrentTarget == nullptr ||
-                             TypeIndex(*firer.CurrentTarget) > designs::TypeIndex(TShipType::CA);
+    const TFightingShip* mainTarget = world.TargetOf(firer, combat::batteryMain);
+    const bool noBigTarget =
+        mainTarget == nullptr || TypeIndex(*mainTarget) > designs::TypeIndex(TShipType::CA);
     if (Is(firer, {TShipType::BB, TShipType::BC, TShipType::B})) {
         if (IsLarge(target)) {
             return true;
@@ -241,7 +235,7 @@ bool FreeForMainTarget(const TBattleState& world, TFightingShip& ship) {
     if (!ship.MainTargetSetByPlayer) {
         return true;
     }
-    if (Engageable(world, ship, ship.CurrentTarget, kMainGuns)) {
+    if (Engageable(world, ship, world.TargetOf(ship, combat::batteryMain), kMainGuns)) {
         return false;
     }
     ship.MainTargetSetByPlayer = false;
@@ -250,7 +244,7 @@ bool FreeForMainTarget(const TBattleState& world, TFightingShip& ship) {
 
 void AimAt(const TBattleState& world, TFightingShip& ship, TFightingShip* target) {
     if (Engageable(world, ship, target, kMainGuns)) {
-        ship.CurrentTarget = target;
+        ship.Targets[combat::batteryMain] = target->Id;
     }
 }
 
@@ -344,7 +338,7 @@ void SetShipTargets(TBattleState& world, TDivision& division) {
                     continue; // the captain keeps his own choice
                 }
                 if (!free) {
-                    s.CurrentTarget = their(random.Random(t));
+                    s.Targets[combat::batteryMain] = core::IdOf(their(random.Random(t)));
                 } else if (i > e) {
                     AimAt(world, s, their(i - e));
                 } else {
@@ -389,9 +383,9 @@ void SelectMainTarget(TBattleState& world, TFightingShip& ship) {
             return;
         }
         core::TRandomGenerator& random = world.Random();
-        if (ship.CurrentTarget != nullptr && ship.CurrentTarget->ShipType == TShipType::TR &&
-            ship.CurrentTarget->IsSinkingOrSunk()) {
-            ship.CurrentTarget = nullptr;
+        if (const TFightingShip* target = world.TargetOf(ship, combat::batteryMain);
+            target != nullptr && target->ShipType == TShipType::TR && target->IsSinkingOrSunk()) {
+            ship.Targets[combat::batteryMain] = {};
         }
         if (!HasGunsInRow(ship, kMainGuns)) {
             return;
@@ -431,17 +425,18 @@ void SelectMainTarget(TBattleState& world, TFightingShip& ship) {
                 }
             }
         }
-        if (candidate == nullptr || candidate == ship.CurrentTarget) {
+        if (candidate == nullptr || ship.Aims(combat::batteryMain, *candidate)) {
             return;
         }
-        if (ship.CurrentTarget != nullptr &&
-            candidateRange * kKeepTargetFactor >= Range(world, ship, *ship.CurrentTarget)) {
+        if (const TFightingShip* target = world.TargetOf(ship, combat::batteryMain);
+            target != nullptr &&
+            candidateRange * kKeepTargetFactor >= Range(world, ship, *target)) {
             return;
         }
         if (Engageable(world, ship, candidate, kMainGuns) &&
             candidate->ShipsAimingHeavyGuns < kHeavyShootersLimit &&
             (ship.Calibre[kMainGuns] > 6 || candidate->BiggestCalibreTargetingMe <= 10)) {
-            ship.CurrentTarget = candidate;
+            ship.Targets[combat::batteryMain] = candidate->Id;
         }
     } catch (const std::exception& e) {
         world.Messages().Error("Error selecting target!\rShip: " + ship.Name + "\n" + e.what());
@@ -454,8 +449,8 @@ void SelectSideTargets(TBattleState& world, TFightingShip& ship, int row, bool s
             return;
         }
         for (bool side : {true, false}) {
-            if (Gone(SideSlot(ship, row, side))) {
-                SideSlot(ship, row, side) = nullptr;
+            if (Gone(world.FindShip(SideSlot(ship, row, side)))) {
+                SideSlot(ship, row, side) = {};
             }
         }
         core::TRandomGenerator& random = world.Random();
@@ -489,7 +484,7 @@ void SelectSideTargets(TBattleState& world, TFightingShip& ship, int row, bool s
                                       candidate->ShipType == TShipType::TR &&
                                       candidate->IsSinkingOrSunk();
         if (candidate != nullptr && !sinkingTransport && (tertiary || random.Random(10) < 7)) {
-            SideSlot(ship, row, starboard) = candidate;
+            SideSlot(ship, row, starboard) = candidate->Id;
         }
         if (!starboard) {
             return;
@@ -514,10 +509,10 @@ void SelectSideTargets(TBattleState& world, TFightingShip& ship, int row, bool s
             const int bearing = RelativeBearing(world, ship, pair);
             bool assigned = false;
             if (bearing >= 46 && bearing <= 134) {
-                SideSlot(ship, row, true) = t;
+                SideSlot(ship, row, true) = t->Id;
                 assigned = true;
             } else if (bearing >= 226 && bearing <= 314) {
-                SideSlot(ship, row, false) = t;
+                SideSlot(ship, row, false) = t->Id;
                 assigned = true;
             }
             if (assigned) {
@@ -534,7 +529,7 @@ void SelectSideTargets(TBattleState& world, TFightingShip& ship, int row, bool s
 }
 
 void CheckSideArcs(TBattleState& world, TFightingShip& ship) {
-    ship.DropOutOfArcSecondaryTargets(world.Messages());
+    ship.DropOutOfArcSecondaryTargets(world);
 }
 
 void SelectTargetsForAllDivisions(TBattleState& world) {
@@ -576,16 +571,13 @@ void SelectTargetsForAllDivisions(TBattleState& world) {
                 if (i > 0 && flagshipHeld && world.Random().Random(100) < kHoldFireSpread) {
                     ship.HoldFireUncertain = true;
                 }
-                const std::array<std::pair<TFightingShip**, int>, 5> slots{
-                    {{&ship.CurrentTarget, kMainGuns},
-                     {&ship.SecondaryStarboardTarget, kSecondaryGuns},
-                     {&ship.SecondaryPortTarget, kSecondaryGuns},
-                     {&ship.TertiaryStarboardTarget, kTertiaryGuns},
-                     {&ship.TertiaryPortTarget, kTertiaryGuns}}};
-                for (const auto& [slot, row] : slots) {
-                    if (*slot != nullptr && (Gone(*slot) || Range(world, ship, **slot) >=
-                                                                BatteryRange(world, ship, row))) {
-                        *slot = nullptr;
+                for (const combat::TBattery battery : combat::kBatteryOrder) {
+                    combat::TShipId& slot = ship.Targets[battery];
+                    const TFightingShip* target = world.FindShip(slot);
+                    if (slot && (Gone(target) ||
+                                 Range(world, ship, *target) >=
+                                     BatteryRange(world, ship, combat::GunLevelOf(battery)))) {
+                        slot = {};
                     }
                 }
                 if (!ship.SeenThisMinute) {
@@ -645,13 +637,14 @@ void CountFirePressure(TBattleState& world) {
             continue;
         }
         TFightingShip* mainCounted = nullptr;
-        if (s.CurrentTarget != nullptr && s.Calibre[kMainGuns] > kCountedCalibre) {
-            mainCounted = s.CurrentTarget;
+        TFightingShip* mainTarget = world.TargetOf(s, combat::batteryMain);
+        if (mainTarget != nullptr && s.Calibre[kMainGuns] > kCountedCalibre) {
+            mainCounted = mainTarget;
             count(mainCounted, s.Calibre[kMainGuns]);
         }
         if (s.Calibre[kSecondaryGuns] > kCountedCalibre) {
-            TFightingShip* port = s.SecondaryPortTarget;
-            TFightingShip* starboard = s.SecondaryStarboardTarget;
+            TFightingShip* port = world.TargetOf(s, combat::batterySecondaryPort);
+            TFightingShip* starboard = world.TargetOf(s, combat::batterySecondaryStarboard);
             if (port != mainCounted) {
                 count(port, s.Calibre[kSecondaryGuns]);
             }
@@ -699,17 +692,18 @@ void FireShip(TBattleState& world, TFightingShip& ship, const TMinuteFacts& fact
     if (ship.IsSinkingOrSunk() || (ship.Collided && ship.CurrentSpeed == 0)) {
         return;
     }
-    struct TBattery {
+    struct TAimedBattery {
         TFightingShip* target;
         int level;
     };
-    const std::array<TBattery, 5> batteries{{{ship.CurrentTarget, kMainGuns},
-                                             {ship.SecondaryStarboardTarget, kSecondaryGuns},
-                                             {ship.SecondaryPortTarget, kSecondaryGuns},
-                                             {ship.TertiaryStarboardTarget, kTertiaryGuns},
-                                             {ship.TertiaryPortTarget, kTertiaryGuns}}};
+    // The targets as the minute's selection left them: a battery's fire does not move another's.
+    std::array<TAimedBattery, combat::kBatteries> batteries{};
+    for (std::size_t i = 0; i < batteries.size(); ++i) {
+        const combat::TBattery battery = combat::kBatteryOrder[i];
+        batteries[i] = {world.TargetOf(ship, battery), combat::GunLevelOf(battery)};
+    }
     std::optional<TFireLight> light; // the same for every battery of the ship
-    for (const TBattery& battery : batteries) {
+    for (const TAimedBattery& battery : batteries) {
         TFightingShip* target = battery.target;
         if (target == nullptr || target->Sunk ||
             ship.Calibre[static_cast<std::size_t>(battery.level)] <= 0) {

@@ -197,8 +197,8 @@ void SetFormationCourse(TBattleState& world, TDivision& division, std::size_t i,
             if (world.Random().Random(100) < 60 &&
                 CourseDifference(ship.Course(), ahead.Course()) < 5) {
                 int nudge = 0;
-                if (ship.CurrentTarget != nullptr) {
-                    const int r = ship.GetBearingToShip(ship.CurrentTarget, world.Messages());
+                if (const TFightingShip* target = world.TargetOf(ship, combat::batteryMain)) {
+                    const int r = ship.GetBearingToShip(target, world.Messages());
                     nudge = r >= 1 && r <= 180 ? -2 : 2;
                 } else {
                     nudge = world.Random().Random(2) == 0 ? -1 : 1;
@@ -300,8 +300,9 @@ void MoveDivisionShips(TBattleState& world, TDivision& division, bool fullStep, 
             }
         }
         TFightingShip* flag = division.Flagship();
-        if (flag != nullptr && division.RescueTarget != nullptr &&
-            combat::RangeYards(*flag, *division.RescueTarget) < kRescueRangeYards) {
+        const TFightingShip* wreck = world.FindSunkShip(division.RescueTarget);
+        if (flag != nullptr && wreck != nullptr &&
+            combat::RangeYards(*flag, *wreck) < kRescueRangeYards) {
             division.Speed = kRescueSpeed;
         }
         for (index = 0; index < division.Ships.size(); ++index) {

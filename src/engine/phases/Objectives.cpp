@@ -112,7 +112,7 @@ bool Settle(TBattleState& world, TObjectiveCondition& objective, bool accomplish
                                  (accomplished ? " Accomplished!" : " Failed!"),
                              about);
     }
-    combat::TForce* force = objective.Force;
+    combat::TForce* force = world.FindForce(objective.Force);
     if (accomplished && force != nullptr &&
         (force->Mission == combat::missionCautious ||
          force->Mission == combat::missionWithdrawal) &&

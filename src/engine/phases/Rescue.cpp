@@ -37,11 +37,11 @@ constexpr double kDestroyerClearYards = 10000.0;
 constexpr double kCruiserClearYards = 18000.0;
 constexpr int kRescuerDamage = 50;
 
-void EndRescue(TDivision& division) {
-    if (division.RescueTarget != nullptr) {
-        division.RescueTarget->BeingRescued = false;
+void EndRescue(TBattleState& world, TDivision& division) {
+    if (TFightingShip* wreck = world.FindSunkShip(division.RescueTarget)) {
+        wreck->BeingRescued = false;
     }
-    division.RescueTarget = nullptr;
+    division.RescueTarget = {};
 }
 
 combat::TRescue& RescueBy(TFightingShip& wreck, const TFightingShip& rescuer) {
@@ -86,7 +86,7 @@ void StartRescue(TBattleState& world, TDivision& division, TFightingShip* detach
                  TFightingShip& wreck) {
     const auto prepare = [&wreck](TDivision& rescuing) {
         rescuing.SecondPoint = wreck.Position();
-        rescuing.RescueTarget = &wreck;
+        rescuing.RescueTarget = wreck.Id;
         rescuing.AIControl = true;
     };
     wreck.BeingRescued = true;
@@ -149,8 +149,7 @@ void OfferRescue(TBattleState& world) {
         }
         for (TDivision* d : world.AllDivisions()) {
             TFightingShip* flag = d->Flagship();
-            if (flag == nullptr || !flag->InPlay() || d->RescueTarget != nullptr ||
-                LayingMines(*d)) {
+            if (flag == nullptr || !flag->InPlay() || d->RescueTarget || LayingMines(*d)) {
                 continue;
             }
             const double range = combat::RangeYards(*flag, *wreck);
@@ -171,19 +170,19 @@ void OfferRescue(TBattleState& world) {
 }
 
 bool ContinueRescue(TBattleState& world, TDivision& division) {
-    TFightingShip* wreck = division.RescueTarget;
+    TFightingShip* wreck = world.FindSunkShip(division.RescueTarget);
     TFightingShip* flag = division.Flagship();
     if (wreck == nullptr || flag == nullptr) {
         return false;
     }
     if (flag->IsSinkingOrSunk()) {
-        EndRescue(division);
+        EndRescue(world, division);
         return true;
     }
     const double range = combat::RangeYards(*flag, *wreck);
     if (range > kPickUpYards || flag->CurrentSpeed > kPickUpSpeed) {
         if (range > kGiveUpYards) {
-            EndRescue(division);
+            EndRescue(world, division);
             if (division.AIControl) {
                 world.Opponent().DivisionDecides(world, division);
             }
@@ -199,7 +198,7 @@ bool ContinueRescue(TBattleState& world, TDivision& division) {
     if (world.Random().Random(6) == 1) {
         division.Speed = division.MedianSpeed();
         // The wreck stays marked: her survivors have been found and nobody is sent again.
-        division.RescueTarget = nullptr;
+        division.RescueTarget = {};
         if (seen) {
             world.Log.AddLogLine(flag->Name + " has picked up " + std::to_string(rescue.Picked) +
                                      " survivors from " + wreck->Name,

@@ -552,7 +552,8 @@ void TSightingPass::IdentifyType(TDivision& division, TFightingShip& observer,
     target.WithinTypeRange = true;
     identified_ = true;
     const int roll = random_.Random(range > kTypeCloseYards ? dice : dice - kTypeCloseEasier);
-    const bool firedAtObserver = target.FiredLastMinute && target.CurrentTarget == &observer;
+    const bool firedAtObserver =
+        target.FiredLastMinute && target.Aims(combat::batteryMain, observer);
     if (roll >= observer.CrewQuality + kTypeCrewBonus && !firedAtObserver) {
         return;
     }

@@ -349,7 +349,7 @@ void AimTorpedoes(TBattleState& world, TFightingShip& ship, TFightingShip& targe
         (random.Random(100) > kBigShipTorpedoChance || !target.IsLargeShip())) {
         return;
     }
-    if (ship.HoldFireUncertain && ship.CurrentTarget == &target) {
+    if (ship.HoldFireUncertain && ship.Aims(combat::batteryMain, target)) {
         return;
     }
     if (ship.CountShipsInBetween(&target, world.Ships, false) >= 1 ||
