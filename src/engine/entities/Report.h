@@ -57,15 +57,6 @@ public:
 
     bool Delivered(int now) const { return Delivery <= now; }
 
-    // The report's aged score, as the computer weighs it for big ships and for others, kept for
-    // the minute it was worked out in: every division of the side weighs every report each
-    // minute, and the score changes only with the minute (the composition is set once).
-    struct TAgedScore {
-        int Minute = -1;
-        std::int64_t Big = 0;
-        std::int64_t Other = 0;
-    };
-    mutable TAgedScore AgedScore;
     // " 2 BC 1 CL Course 135": each kind counted, then the course when one is given.
     std::string Text() const;
     // The text and the time it was made: " 2 BC Course 135 14:20".
@@ -89,7 +80,6 @@ public:
         v("Composition", s.Composition);
         v("Checked", s.Checked);
         v("Arrived", s.Arrived);
-        v.Memo("AgedScore", s.AgedScore);
     }
 };
 
@@ -99,8 +89,10 @@ public:
 // while in score order the search stops as soon as no later report could win.
 struct TReportRanking {
     struct TEntry {
-        std::int64_t Score = 0; // aged, before the range is weighed
-        std::size_t Index = 0;  // in the world's list
+        // Aged, before the range is weighed: worked out once a minute here, for every division
+        // of the side weighs every report each minute.
+        std::int64_t Score = 0;
+        std::size_t Index = 0; // in the world's list
         TReport* Report = nullptr;
     };
     // What the entries were ranked for: the minute, and the list as it then stood (its length

@@ -341,16 +341,6 @@ std::int64_t WorkOutScore(const TBattleState& world, const TReport& report, bool
     return score;
 }
 
-std::int64_t ScoreWithoutRange(const TBattleState& world, const TReport& report, bool bigShips) {
-    TReport::TAgedScore& aged = report.AgedScore;
-    if (aged.Minute != world.TimeElapsed) {
-        aged.Big = WorkOutScore(world, report, true);
-        aged.Other = WorkOutScore(world, report, false);
-        aged.Minute = world.TimeElapsed;
-    }
-    return bigShips ? aged.Big : aged.Other;
-}
-
 constexpr int kNearReportTenths = 11;
 
 std::int64_t WeighRange(std::int64_t score, const TReport& report, const map::TGeoPos& position) {
@@ -380,7 +370,7 @@ const std::vector<TReportRanking::TEntry>& Ranked(const TBattleState& world, int
     for (std::size_t i = 0; i < reports.size(); ++i) {
         TReport& report = *reports[i];
         if (report.Side == side && Weighable(report, now)) {
-            ranking.Entries.push_back({ScoreWithoutRange(world, report, bigShips), i, &report});
+            ranking.Entries.push_back({WorkOutScore(world, report, bigShips), i, &report});
         }
     }
     std::sort(ranking.Entries.begin(), ranking.Entries.end(),
@@ -397,7 +387,7 @@ const std::vector<TReportRanking::TEntry>& Ranked(const TBattleState& world, int
 
 std::int64_t ReportScore(const TBattleState& world, const TReport& report,
                          const map::TGeoPos* position, bool bigShips) {
-    const std::int64_t score = ScoreWithoutRange(world, report, bigShips);
+    const std::int64_t score = WorkOutScore(world, report, bigShips);
     return position != nullptr ? WeighRange(score, report, *position) : score;
 }
 
@@ -410,7 +400,7 @@ TReport* BestReportInListOrder(const TBattleState& world, int side, const map::T
         if (report->Side != side || !Weighable(*report, now)) {
             continue;
         }
-        std::int64_t score = ScoreWithoutRange(world, *report, bigShips);
+        std::int64_t score = WorkOutScore(world, *report, bigShips);
         if (position != nullptr) {
             // Nearness raises a score by a tenth at most: a report that could not pass the best
             // even so is not measured (the range is the costly part, with many reports).
