@@ -133,11 +133,7 @@ public:
     // Open water the ship was last found in, wider than its probes reach, so that the sub-steps
     // it spends inside need not look at the land again (kept by the chart's clear-water test).
     map::TGlobe::TLandFreeBox OpenWater;
-    // A ship that moves leaves the minute's measured tables: what was measured no longer holds.
-    void SetPosition(const map::TGeoPos& p) {
-        position_ = {p.lon, p.lat, 0};
-        MinuteSlot = -1;
-    }
+    void SetPosition(const map::TGeoPos& p) { position_ = {p.lon, p.lat, 0}; }
 
     // ---- Identity and command
     TShipId Id; // given by the world when the ship joins the game
@@ -314,10 +310,6 @@ public:
     bool CapitalShipInSight = false;
     std::string IdentifiedType; // the type code the other side believes
     std::string ReportedClass;  // the class name the other side reports
-    // The ship's place in the tables the minute measures (ranges and bearings between ships);
-    // moving the ship clears it, and the tables check it is still theirs, so a stale value only
-    // costs a fresh measurement.
-    int MinuteSlot = -1;
     // Where the other side last saw it: its position at the last minute it was sighted.
     map::TGeoPos LastKnownPosition;
     // The smoke it leaves behind, for the lines of sight that cross it: where it was at the end
@@ -471,7 +463,6 @@ public:
         v.Memo("SphereOf", s.sphereOf_);
         v.Memo("SphereValid", s.sphereValid_);
         v.Memo("OpenWater", s.OpenWater);
-        v.Memo("MinuteSlot", s.MinuteSlot);
         v.Ref("InitialDivision", s.InitialDivision);
         v("Locked", s.Locked);
         v("AskedCount", s.AskedCount);

@@ -32,6 +32,11 @@ map::TGeoPos QuarterPoint(const map::TGeoPos& a, const map::TGeoPos& b, int quar
 void TSightingPairs::Open(const std::vector<std::unique_ptr<TFightingShip>>& ships,
                           const std::vector<std::unique_ptr<combat::TDivision>>& divisions) {
     ships_.resize(ships.size());
+    std::size_t ids = slotOfShip_.size();
+    for (const auto& ship : ships) {
+        ids = std::max(ids, static_cast<std::size_t>(std::max(ship->Id.Value, 0)) + 1);
+    }
+    slotOfShip_.resize(ids, -1);
     for (std::size_t i = 0; i < ships.size(); ++i) {
         TShipMinute& m = ships_[i];
         m.Ship = ships[i].get();
@@ -40,7 +45,8 @@ void TSightingPairs::Open(const std::vector<std::unique_ptr<TFightingShip>>& shi
         m.Sphere = map::SpherePoint(m.Position);
         m.Light = 0;
         m.LightRange = 0;
-        ships[i]->MinuteSlot = static_cast<int>(i);
+        slotOfShip_[static_cast<std::size_t>(std::max(ships[i]->Id.Value, 0))] =
+            static_cast<int>(i);
     }
     for (const auto& d : divisions) {
         for (const TFightingShip* s : d->Ships) {

@@ -59,13 +59,20 @@ public:
         const int slot = Slot(ship);
         return slot >= 0 ? &ships_[static_cast<std::size_t>(slot)] : nullptr;
     }
-    // The ship's place in the minute's tables; -1 when it has none (or the table is closed).
+    // The ship's place in the minute's tables; -1 when it has none, the table is closed, or
+    // the ship has moved since (what was measured no longer holds where she now is).
     int Slot(const combat::TFightingShip& ship) const {
-        const int slot = ship.MinuteSlot;
-        return open_ && slot >= 0 && static_cast<std::size_t>(slot) < ships_.size() &&
-                       ships_[static_cast<std::size_t>(slot)].Ship == &ship
-                   ? slot
-                   : -1;
+        const auto id = static_cast<std::size_t>(ship.Id.Value);
+        if (!open_ || id >= slotOfShip_.size()) {
+            return -1;
+        }
+        const int slot = slotOfShip_[id];
+        if (slot < 0 || static_cast<std::size_t>(slot) >= ships_.size()) {
+            return -1;
+        }
+        const TShipMinute& m = ships_[static_cast<std::size_t>(slot)];
+        const map::TGeoPos at = ship.Position();
+        return m.Ship == &ship && m.Position.lon == at.lon && m.Position.lat == at.lat ? slot : -1;
     }
     const TShipMinute& At(int slot) const { return ships_[static_cast<std::size_t>(slot)]; }
     int Count() const { return static_cast<int>(ships_.size()); }
@@ -126,6 +133,9 @@ private:
     void MeasureBearing(int a, int b, TBearingCell& cell) const;
 
     std::vector<TShipMinute> ships_;
+    // Each ship's slot by its id (the ids of the world's ships are small numbers); an entry of a
+    // ship gone from the minute names a slot that holds another ship, or none.
+    std::vector<int> slotOfShip_;
     // Filled as the rules ask: measuring a pair does not change what the minute is.
     mutable std::vector<TRangeCell> ranges_;
     mutable std::vector<TBearingCell> bearings_;
