@@ -94,6 +94,10 @@ TGlobePresenter* TGlobeLayer::PresenterByID(int id) {
     return nullptr;
 }
 
+const TGlobePresenter* TGlobeLayer::PresenterByID(int id) const {
+    return const_cast<TGlobeLayer*>(this)->PresenterByID(id);
+}
+
 int TGlobeLayer::AddPresenter(TGlobePresenter presenter) {
     if (presenter.PresenterID == 0 || PresenterByID(presenter.PresenterID) != nullptr) {
         int next = 1;

@@ -64,6 +64,7 @@ public:
     TGlobePresenter* FindPresenter(std::string_view name);
     const TGlobePresenter* FindPresenter(std::string_view name) const;
     TGlobePresenter* PresenterByID(int id);
+    const TGlobePresenter* PresenterByID(int id) const;
     // Adds a style; one whose PresenterID is 0 or already taken gets the next free number.
     // Answers the number it is known by.
     int AddPresenter(TGlobePresenter presenter);

@@ -35,30 +35,11 @@ core::TColor SeaColour(const TChartColours& colours, int weather) {
     return colours.Water;
 }
 
-// The land colour is the player's: it is given to the chart's land as the chart is opened and
-// whenever the player changes it.
-void SetLandColour(map::TGlobe& chart, core::TColor colour) {
-    map::TGlobeLayer* land = chart.LandLayer(1);
-    if (land == nullptr) {
-        land = chart.FindLayer("World");
+const map::TGlobeLayer* PlayersLand(const map::TGlobe& chart) {
+    if (const map::TGlobeLayer* land = chart.LandLayer(1)) {
+        return land;
     }
-    if (land == nullptr) {
-        return;
-    }
-    if (map::TGlobePresenter* unnamed = land->FindPresenter("")) {
-        unnamed->brush.colour = colour;
-        unnamed->brush.backColour = colour;
-        return;
-    }
-    map::TGlobePresenter style;
-    style.kind = map::TPresenterKind::Polygon;
-    style.pen = map::TGlobePen{core::colors::Black, map::psSolid, 1, map::TGlobeUnitTypes::Pixel};
-    style.brush = map::TGlobeBrush{colour, colour, map::bsSolid};
-    const int id = land->AddPresenter(style);
-    for (map::TGeoDataObject* object : land->Objects()) {
-        object->SetPresenterID(id);
-        object->SetClosed(true);
-    }
+    return chart.FindLayer("World");
 }
 
 core::TColor ShipDeckColour(const engine::TBattleState& world, const combat::TFightingShip& ship,

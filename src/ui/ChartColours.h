@@ -11,7 +11,8 @@ class TFightingShip;
 
 namespace tarnwake::map {
 class TGlobe;
-}
+class TGlobeLayer;
+} // namespace tarnwake::map
 
 namespace tarnwake::engine {
 class TBattleState;
@@ -46,9 +47,8 @@ inline constexpr std::array<const char*, 2> kChartStyleNames = {"Printed chart",
 // The sea and land colours of a style (fog and rain as they are).
 TChartColours StyleColours(TChartColours colours, TChartStyle style);
 
-// Paints land layer 1 (or "World"): its unnamed style gets the colour; a layer without one
-// gets a new style (black pen, the colour as brush) for all its areas.
-void SetLandColour(map::TGlobe& chart, core::TColor colour);
+// The layer drawn in the player's land colour: land layer 1, or the layer "World".
+const map::TGlobeLayer* PlayersLand(const map::TGlobe& chart);
 
 // The sea takes the weather's colour: the fog colour in fog and mist (0, 1), the rain
 // colour in light and heavy rain (6, 7), the water colour otherwise.

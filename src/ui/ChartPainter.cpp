@@ -805,7 +805,7 @@ void TChartPainter::ProjectLayer(TLayerCache& entry, const map::TGlobeLayer& lay
     }
 }
 
-void TChartPainter::Layer(map::TGlobeLayer& layer) {
+void TChartPainter::Layer(const map::TGlobeLayer& layer, bool playersLand) {
     const double unit = map::GlobeUnitFactor(layer.ZoomUnits);
     const double zoom = unit > 0.0 ? altitude_ / unit : 0.0;
     if (unit > 0.0 && !InZoomRange(layer.ZoomMin, layer.ZoomMax, zoom)) {
@@ -814,13 +814,13 @@ void TChartPainter::Layer(map::TGlobeLayer& layer) {
     TLayerCache& entry = cache_.For(&layer);
     UpdateLayerPoints(entry, layer);
     ProjectLayer(entry, layer);
-    if (!LayerFromPicture(entry, layer, zoom)) {
-        LayerObjects(entry, layer, zoom, true);
+    if (!LayerFromPicture(entry, layer, zoom, playersLand)) {
+        LayerObjects(entry, layer, zoom, true, playersLand);
     }
 }
 
-void TChartPainter::LayerObjects(const TLayerCache& entry, map::TGlobeLayer& layer, double zoom,
-                                 bool titles) {
+void TChartPainter::LayerObjects(const TLayerCache& entry, const map::TGlobeLayer& layer,
+                                 double zoom, bool titles, bool playersLand) {
     const map::TGlobePresenter fallback = CoastStyle(colours_);
     const auto objects = layer.Objects();
     const map::TGlobePresenter* current = nullptr;
@@ -837,12 +837,16 @@ void TChartPainter::LayerObjects(const TLayerCache& entry, map::TGlobeLayer& lay
             continue;
         }
         const map::TGlobePresenter* style = layer.PresenterByID(object.PresenterID());
-        if (style == nullptr) {
+        // The chart's land is drawn in the player's colour, as areas, wherever its file gave
+        // it no style of its own (or the unnamed one).
+        const bool land = playersLand && (style == nullptr || style->Name.empty());
+        if (style == nullptr || land) {
             style = &fallback;
         }
-        const bool area = object.Closed() && style->kind != map::TPresenterKind::Polyline;
+        const bool closed = object.Closed() || land;
+        const bool area = closed && style->kind != map::TPresenterKind::Polyline;
         if (object.Selected()) {
-            Highlight(shape, *style, object.Closed());
+            Highlight(shape, *style, closed);
             current = nullptr;
         }
         if (!shape.chains.empty()) {
@@ -852,7 +856,7 @@ void TChartPainter::LayerObjects(const TLayerCache& entry, map::TGlobeLayer& lay
                 currentArea = area;
             }
             for (const QPolygonF& chain : shape.chains) {
-                if (object.Closed()) {
+                if (closed) {
                     painter_.drawPolygon(chain);
                 } else {
                     painter_.drawPolyline(chain);
@@ -869,7 +873,8 @@ void TChartPainter::LayerObjects(const TLayerCache& entry, map::TGlobeLayer& lay
     }
 }
 
-bool TChartPainter::LayerFromPicture(TLayerCache& entry, map::TGlobeLayer& layer, double zoom) {
+bool TChartPainter::LayerFromPicture(TLayerCache& entry, const map::TGlobeLayer& layer, double zoom,
+                                     bool playersLand) {
     TLayerCache::TPicture& picture = entry.picture;
     const QPaintDevice* device = painter_.device();
     const qreal ratio = device != nullptr ? device->devicePixelRatio() : 1.0;
@@ -914,7 +919,7 @@ bool TChartPainter::LayerFromPicture(TLayerCache& entry, map::TGlobeLayer& layer
         return false;
     }
     if (stale) {
-        DrawLayerPicture(entry, layer, zoom, ratio);
+        DrawLayerPicture(entry, layer, zoom, ratio, playersLand);
     }
     picture.viewGeneration = entry.viewGeneration;
     picture.revision = entry.revision;
@@ -927,8 +932,8 @@ bool TChartPainter::LayerFromPicture(TLayerCache& entry, map::TGlobeLayer& layer
     return true;
 }
 
-void TChartPainter::DrawLayerPicture(TLayerCache& entry, map::TGlobeLayer& layer, double zoom,
-                                     qreal pixelRatio) {
+void TChartPainter::DrawLayerPicture(TLayerCache& entry, const map::TGlobeLayer& layer, double zoom,
+                                     qreal pixelRatio, bool playersLand) {
     TLayerCache::TPicture& picture = entry.picture;
     const QSize pixels = size_ * pixelRatio;
     QImage& canvas = cache_.canvas;
@@ -941,7 +946,7 @@ void TChartPainter::DrawLayerPicture(TLayerCache& entry, map::TGlobeLayer& layer
         QPainter painter(&canvas);
         painter.setRenderHints(painter_.renderHints());
         TChartPainter shapes(painter, size_, projection_, altitude_, colours_, cache_);
-        shapes.LayerObjects(entry, layer, zoom, false);
+        shapes.LayerObjects(entry, layer, zoom, false, playersLand);
     }
     picture.valid = true;
     picture.screen = pixels;

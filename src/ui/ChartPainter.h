@@ -208,7 +208,8 @@ public:
     void Background(core::TColor sea);
     void GridLines(core::TColor sea);
     void GridLabels();
-    void Layer(map::TGlobeLayer& layer);
+    // `playersLand`: the chart's land, whose unstyled areas take the player's land colour.
+    void Layer(const map::TGlobeLayer& layer, bool playersLand = false);
     // Shades the sea and land beyond the cut edges of the coast layers drawn so far.
     void ChartLimits(const std::vector<const map::TGlobeLayer*>& coastLayers);
     void Ships(const engine::TBattleState& world, TShipNameMode names);
@@ -250,13 +251,15 @@ private:
     void UpdateLayerPoints(TLayerCache& entry, const map::TGlobeLayer& layer) const;
     void ProjectLayer(TLayerCache& entry, const map::TGlobeLayer& layer) const;
     // The objects of a layer as shapes, point symbols and (with `titles`) their titles.
-    void LayerObjects(const TLayerCache& entry, map::TGlobeLayer& layer, double zoom, bool titles);
+    void LayerObjects(const TLayerCache& entry, const map::TGlobeLayer& layer, double zoom,
+                      bool titles, bool playersLand);
     // Whether the layer can be laid down from its kept picture (drawing it again first when it
     // has gone stale): not when it writes titles, which take their places among the chart's
     // other names, nor on a painter that scales or blends.
-    bool LayerFromPicture(TLayerCache& entry, map::TGlobeLayer& layer, double zoom);
-    void DrawLayerPicture(TLayerCache& entry, map::TGlobeLayer& layer, double zoom,
-                          qreal pixelRatio);
+    bool LayerFromPicture(TLayerCache& entry, const map::TGlobeLayer& layer, double zoom,
+                          bool playersLand);
+    void DrawLayerPicture(TLayerCache& entry, const map::TGlobeLayer& layer, double zoom,
+                          qreal pixelRatio, bool playersLand);
     // A title beside `anchor`, `clearance` pixels further off than the style's offset (to
     // clear the thing it names).
     // At most `maxPixels` high; `always`: written even over other names.

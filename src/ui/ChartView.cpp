@@ -395,7 +395,7 @@ void TChartView::PaintChart(QPainter& painter, const QSize& size) {
             UnderShips(chart, coastLayers);
             limitsDrawn = true;
         }
-        chart.Layer(layer);
+        chart.Layer(layer, &layer == PlayersLand(globe));
         // The battle's markers of the layer, over the chart's own objects of it.
         if (map::TGlobeLayer* markers = scene_->LayerFor(layer.Name())) {
             chart.Layer(*markers);

@@ -92,6 +92,8 @@ constexpr double kAutoZoomWidthShare = 0.97;
 constexpr double kAutoZoomHeightShare = 0.9;
 // The closing-in zoom gives up after this many steps, whatever happens.
 constexpr int kAutoZoomMaxSteps = 1000;
+// How long a notice of the machine (not of the game) stays in the status bar.
+constexpr int kNoticeMilliseconds = 10000;
 
 // The toolbar buttons of features still to come.
 const char* const kComingLater = "Coming later";
@@ -221,12 +223,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
         chartStyleActions_[i] = action;
     }
 
-    // A machine without a sound device plays silently; the log says so once.
-    sound_.SetNoDeviceNotice([this](const QString& text) {
-        if (engine::TBattleState* world = controller_->World()) {
-            world->Log.AddLogNote(text.toStdString(), core::colors::Gray, false, world->Clock);
-        }
-    });
+    // A machine without a sound device plays silently; the status bar says so once. Not the
+    // battle's log: that belongs to the game, which must not depend on the machine it runs on.
+    sound_.SetNoDeviceNotice(
+        [this](const QString& text) { statusBar()->showMessage(text, kNoticeMilliseconds); });
     connect(controller_, &TGameController::minuteFinished, this, &TfrmMain::OnMinuteFinished);
     connect(controller_, &TGameController::subStepped, this, [this] {
         FollowLockedDivision();
@@ -354,8 +354,6 @@ void TfrmMain::SetChartStyle(TChartStyle style) {
     chart_->SetColours(colours);
     inset_->SetColours(colours);
     if (World() != nullptr) {
-        // The land is drawn by the chart's land layer, which takes the colour.
-        SetLandColour(controller_->World()->Chart, colours.Land);
         chart_->InvalidateCache();
         inset_->InvalidateCache();
     }
@@ -630,8 +628,6 @@ bool TfrmMain::OpenScenario(const std::filesystem::path& file, int playerSide,
 }
 
 void TfrmMain::GameOpened(engine::TBattleState* world, const std::filesystem::path& file) {
-    // The chart's land takes the player's style as the scenario opens.
-    SetLandColour(world->Chart, StyleColours(chart_->Colours(), chartStyle_).Land);
     SetWorld(world);
     setWindowTitle("Tarnwake - " + Q(file.stem().string()) + " - " + SidesText());
     if (QLabel* panel = StatusPanel(0)) {

@@ -623,22 +623,34 @@ private slots:
         QCOMPARE(band, QColor(255, 200, 0));
     }
 
-    // The land of a chart without a land style of its own gets one in the player's colour;
-    // a later change of colour changes that style, and makes no other.
-    void theLandTakesThePlayersColour() {
-        map::TGlobe chart;
-        map::TGlobeLayer& world = chart.FindOrCreateLayer("World");
-        world.Create<map::TGeoDataObject>().SetChainPoints(
-            0, {Degrees(1, 1), Degrees(2, 1), Degrees(2, 2)});
-        ui::SetLandColour(chart, 0x00123456);
-        const map::TGlobePresenter* style = world.FindPresenter("");
-        QVERIFY(style != nullptr);
-        QCOMPARE(style->brush.colour, core::TColor{0x00123456});
-        QCOMPARE(world.Objects()[0]->PresenterID(), style->PresenterID);
-        QVERIFY(world.Objects()[0]->Closed());
-        ui::SetLandColour(chart, 0x00654321);
-        QCOMPARE(world.FindPresenter("")->brush.colour, core::TColor{0x00654321});
-        QCOMPARE(world.Presenters().size(), std::size_t{1});
+    // The chart's land is painted in the player's colour even where its file gives it an
+    // unnamed style of another colour, and painting leaves the chart's styles as they were:
+    // the chart belongs to the battle, the colour to the player.
+    void theLandTakesThePlayersColourWithoutChangingTheChart() {
+        TNorthSea sea;
+        QVERIFY(sea.loaded);
+        map::TGlobeLayer& land = *sea.world.Chart.LandLayer(1);
+        map::TGlobePresenter filed;
+        filed.kind = map::TPresenterKind::Polygon;
+        filed.brush = map::TGlobeBrush{core::colors::Black, core::colors::Black, map::bsSolid};
+        const int id = land.AddPresenter(filed);
+        for (map::TGeoDataObject* object : land.Objects()) {
+            object->SetPresenterID(id);
+        }
+        const std::vector<map::TGlobePresenter> before = land.Presenters();
+
+        TChartView view;
+        view.resize(kPicture);
+        view.SetWorld(&sea.world);
+        view.ShowWholeChart();
+        const TGeoPos jutland = Degrees(9.3, 56.3);
+        QCOMPARE(PixelAt(Paint(view), view, jutland), Colour(TChartColours().Land));
+        TChartColours colours;
+        colours.Land = core::RgbToColor(200, 100, 50);
+        view.SetColours(colours);
+        QCOMPARE(PixelAt(Paint(view), view, jutland), QColor(200, 100, 50));
+        QVERIFY(land.Presenters() == before);
+        QCOMPARE(land.Objects()[0]->PresenterID(), id);
     }
 
     void theMainWindowShowsAWorld() {
