@@ -537,8 +537,7 @@ double RangeYards(const TFightingShip& from, const map::TGeoPos& to) {
 }
 
 double RangeYards(const TFightingShip& a, const TFightingShip& b) {
-    return map::ToUnits(map::GreatCircleDistance(a.SpherePosition(), b.SpherePosition()),
-                        map::TGlobeUnitTypes::Yard);
+    return map::ChordRangeYards(a.SpherePosition(), b.SpherePosition());
 }
 
 std::unique_ptr<TFightingShip>

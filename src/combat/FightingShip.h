@@ -118,13 +118,13 @@ public:
 
     // ---- Where she is
     map::TGeoPos Position() const { return position_; }
-    // The position with its trigonometry worked out (map::ArcPoint: no unit vector), for
-    // ranges, bearings and moves, measured many times between two moves. Kept for the
-    // position it was worked out for, so it can never be stale however the ship was moved.
+    // The position with its trigonometry and unit vector worked out, for ranges, bearings and
+    // moves, measured many times between two moves. Kept for the position it was worked out
+    // for, so it can never be stale however the ship was moved.
     const map::TSpherePoint& SpherePosition() const {
         const map::TGeoPos p = Position();
         if (!sphereValid_ || p.lon != sphereOf_.lon || p.lat != sphereOf_.lat) {
-            sphere_ = map::ArcPoint(p);
+            sphere_ = map::SpherePoint(p);
             sphereOf_ = p;
             sphereValid_ = true;
         }

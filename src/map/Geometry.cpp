@@ -4,7 +4,6 @@
 #include "map/GlobeUnits.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -63,10 +62,12 @@ std::int64_t WideMulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
     return static_cast<std::int64_t>(quotient);
 }
 
-// Small memories of recent answers, one per thread (the batch runner plays games side by side).
-// Within a sub-step the same pair of ships is measured several times (formation keeping, speed
-// keeping, the look for the nearest enemy) and ships of one division move on one heading at one
-// speed: the same inputs give the same answer, which is kept instead of being worked out again.
+// Small memories of the sines and cosines of recent latitudes, headings and distances, one per
+// thread (the batch runner plays games side by side): ships of one division move on one heading
+// at one speed, and a ship's latitude is asked for again and again between two moves. A memory
+// gives back the very bits the computation gives, so what it happens to hold can change no
+// answer; it only saves the work (about 5% of a battle). Pairs of ships are not remembered here:
+// the minute's table of pairs measures each pair once a minute.
 // Each slot holds one key and its answer; a new key simply takes the slot.
 template <typename TKey, typename TValue, std::size_t Slots> class TMemo {
 public:
@@ -91,28 +92,11 @@ private:
     std::array<TEntry, Slots> entries_{};
 };
 
-std::uint64_t Bits(double x) {
-    return std::bit_cast<std::uint64_t>(x);
-}
-
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-    return (h ^ v) * 0x9E3779B97F4A7C15ULL;
-}
-
-struct TPairKey {
-    double Phi1, Lambda1, Phi2, Lambda2;
-    bool operator==(const TPairKey&) const = default;
-    std::uint64_t Hash() const {
-        return Mix(Mix(Mix(Mix(0, Bits(Phi1)), Bits(Lambda1)), Bits(Phi2)), Bits(Lambda2));
-    }
-};
-
 struct TSinCos {
     double Sin = 0.0;
     double Cos = 0.0;
 };
 
-constexpr std::size_t kPairSlots = 1024;
 // Moves up to this long (10,000 yards: a minute's run at the highest speed, the stations of a
 // screen), short of the polar regions, go by the series instead of the closed formula.
 constexpr double kShortMoveUnits = 10'000.0 * kGlobeUnitsPerYard;
@@ -211,11 +195,7 @@ double LongChordYards(double chord) {
 }
 
 std::int64_t GreatCircleDistance(const TSpherePoint& a, const TSpherePoint& b) {
-    thread_local TMemo<TPairKey, std::int64_t, kPairSlots> memo;
-    const TPairKey key{a.Phi, a.Lambda, b.Phi, b.Lambda};
-    return memo.Get(key, key.Hash(), [&] {
-        return Haversine(a.Phi, b.Phi, a.Lambda, b.Lambda, a.CosPhi, b.CosPhi);
-    });
+    return Haversine(a.Phi, b.Phi, a.Lambda, b.Lambda, a.CosPhi, b.CosPhi);
 }
 
 std::int64_t GreatCircleDistance(const TSpherePoint& a, const TGeoPos& b) {
@@ -229,11 +209,7 @@ std::int64_t GreatCircleDistance(const TGeoPos& a, const TGeoPos& b) {
 }
 
 std::int64_t InitialBearing(const TSpherePoint& from, const TSpherePoint& to) {
-    thread_local TMemo<TPairKey, std::int64_t, kPairSlots> memo;
-    const TPairKey key{from.Phi, from.Lambda, to.Phi, to.Lambda};
-    return memo.Get(key, key.Hash(), [&] {
-        return Bearing(from.SinPhi, from.CosPhi, to.SinPhi, to.CosPhi, from.Lambda - to.Lambda);
-    });
+    return Bearing(from.SinPhi, from.CosPhi, to.SinPhi, to.CosPhi, from.Lambda - to.Lambda);
 }
 
 std::int64_t InitialBearing(const TSpherePoint& from, const TGeoPos& to) {

@@ -3,6 +3,7 @@
 #include "map/GeoPos.h"
 #include "map/GlobeUnits.h"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -61,6 +62,11 @@ inline double ChordSquared(const TSpherePoint& a, const TSpherePoint& b) {
     const double dy = a.Y - b.Y;
     const double dz = a.Z - b.Z;
     return dx * dx + dy * dy + dz * dz;
+}
+// The range in yards between two worked-out points (with their unit vectors), by the chord:
+// the one measure of the range between two ships, whoever asks and whatever is kept of it.
+inline double ChordRangeYards(const TSpherePoint& a, const TSpherePoint& b) {
+    return YardsOfChord(std::sqrt(ChordSquared(a, b)));
 }
 
 // Globe units between two positions along the great circle (haversine), rounded.

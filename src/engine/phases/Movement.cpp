@@ -668,10 +668,11 @@ int AvoidCloseFriend(TBattleState& world, TFightingShip& ship, TDivision& divisi
     if (nearest == nullptr || nearestRange >= kCloseFriendYards) {
         return 0;
     }
-    // Only when the two are closing: their positions 500 yards on are nearer than now.
+    // Only when the two are closing: their positions 500 yards on are nearer than now, both
+    // measured alike (two ships on one course and speed are not closing, to the last bit).
     const TGeoPos mineAhead = MovePoint(ship.SpherePosition(), ship.Course(), 500.0);
     const TGeoPos theirsAhead = MovePoint(nearest->SpherePosition(), nearest->Course(), 500.0);
-    if (map::RangeYards(mineAhead, theirsAhead) >= nearestRange) {
+    if (map::RangeYards(mineAhead, theirsAhead) >= map::RangeYards(here, nearest->Position())) {
         return 0;
     }
     const int c = flag->GetBearingToShip(nearest, world.Messages());

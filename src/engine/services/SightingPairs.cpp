@@ -42,7 +42,7 @@ void TSightingPairs::Open(const std::vector<std::unique_ptr<TFightingShip>>& shi
         m.Ship = ships[i].get();
         m.Division = nullptr;
         m.Position = m.Ship->Position();
-        m.Sphere = map::SpherePoint(m.Position);
+        m.Sphere = m.Ship->SpherePosition();
         m.Light = 0;
         m.LightRange = 0;
         slotOfShip_[static_cast<std::size_t>(std::max(ships[i]->Id.Value, 0))] =
@@ -68,8 +68,8 @@ void TSightingPairs::Open(const std::vector<std::unique_ptr<TFightingShip>>& shi
 }
 
 void TSightingPairs::MeasureRange(int a, int b, TRangeCell& cell) const {
-    cell.Yards = map::YardsOfChord(std::sqrt(map::ChordSquared(
-        ships_[static_cast<std::size_t>(a)].Sphere, ships_[static_cast<std::size_t>(b)].Sphere)));
+    cell.Yards = map::ChordRangeYards(ships_[static_cast<std::size_t>(a)].Sphere,
+                                      ships_[static_cast<std::size_t>(b)].Sphere);
     cell.RoundedYards = static_cast<std::int32_t>(core::Round(cell.Yards));
     cell.Stamp = stamp_;
 }

@@ -77,8 +77,8 @@ public:
     const TShipMinute& At(int slot) const { return ships_[static_cast<std::size_t>(slot)]; }
     int Count() const { return static_cast<int>(ships_.size()); }
 
-    // Range between two ships, yards: measured on the chord for ships of the table, to a small
-    // fraction of a yard of what map::RangeYards gives (which measures the others).
+    // Range between two ships, yards: combat::RangeYards to the last bit, kept for the minute
+    // for ships of the table, measured afresh for the others.
     double Range(const combat::TFightingShip& a, const combat::TFightingShip& b) const;
     double Range(int a, int b) const { return Measured(a, b).Yards; }
     // The same rounded to the whole yard, as the fire rules read it.
