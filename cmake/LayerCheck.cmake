@@ -45,8 +45,8 @@ tarnwake_layer(campaign   map core)
 tarnwake_layer(engine     combat campaign)
 tarnwake_layer(results    engine)
 tarnwake_layer(ai         engine results)
-# A game start installs the computer opponent.
-tarnwake_layer(scenario   engine ai)
+# A game start installs the computer opponent and takes each side's value at the start.
+tarnwake_layer(scenario   engine ai results)
 tarnwake_layer(battlegen  scenario)
 # The programs: the whole library, and not each other.
 tarnwake_layer(cli        PROGRAM)

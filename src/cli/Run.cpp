@@ -13,6 +13,7 @@
 #include "engine/entities/Objective.h"
 #include "engine/services/PhaseProfile.h"
 #include "map/PositionText.h"
+#include "results/BattleScore.h"
 #include "scenario/GameStart.h"
 #include "scenario/LoadProgress.h"
 
@@ -293,6 +294,12 @@ int Run(const core::TGameFolders& folders, core::THeadlessMessages& messages,
     world.Services.View = nullptr;
 
     PrintSummary(world, loadMessages, messages, world.TimeElapsed - start, out);
+    // The score as the results window gives it; a game stopped before its end is scored as
+    // it stands, and one the player ended early earns no points.
+    out << (world.ScenarioFinished ? "Results\n" : "Results so far\n")
+        << results::ResultsText(
+               world, results::ScoreBattle(world, !world.ScenarioFinished ||
+                                                      !world.EndMessage.empty()));
     if (options.profile) {
         world.Services.Profile = nullptr;
         PrintProfile(profile, world.TimeElapsed - start, out);

@@ -1,10 +1,13 @@
 #include "results/ShipValue.h"
 
 #include "combat/FightingShip.h"
+#include "core/Messages.h"
 #include "core/Rounding.h"
+#include "engine/BattleState.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace tarnwake::results {
 
@@ -139,6 +142,26 @@ int CurrentValue(const combat::TFightingShip& ship) {
 int DamageValue(const combat::TFightingShip& ship) {
     const int value = ShipValue(ship);
     return ship.IsSinkingOrSunk() ? kLossTimes * value : value - CurrentValue(ship);
+}
+
+void ComputeTotalShipValues(engine::TBattleState& world) {
+    core::RunGuarded(world.Messages(), "ComputeTotalShipValues",
+                     "Shipcount = " + std::to_string(world.Ships.size()), [&world] {
+                         for (engine::TSide& side : world.Sides) {
+                             side.TotalValueAtStart = 0;
+                             side.DamageAtStart = 0;
+                         }
+                         for (const auto& ship : world.Ships) {
+                             if (!core::IsOpponent(ship->Side)) {
+                                 continue;
+                             }
+                             engine::TSide& side =
+                                 world.Sides[static_cast<std::size_t>(ship->Side)];
+                             const int value = ShipValue(*ship);
+                             side.TotalValueAtStart += value;
+                             side.DamageAtStart += value - CurrentValue(*ship);
+                         }
+                     });
 }
 
 } // namespace tarnwake::results

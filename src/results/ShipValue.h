@@ -5,6 +5,9 @@
 namespace tarnwake::combat {
 class TFightingShip;
 }
+namespace tarnwake::engine {
+class TBattleState;
+}
 
 namespace tarnwake::results {
 
@@ -19,5 +22,9 @@ int CurrentValue(const combat::TFightingShip& ship);
 // What its damage is worth to the enemy: the value lost, or four times the value for a ship
 // that is sinking or sunk.
 int DamageValue(const combat::TFightingShip& ship);
+
+// At the start of a new game (never of a loaded one): each side's total value and the damage
+// its ships already carry, kept in the state for the score.
+void ComputeTotalShipValues(engine::TBattleState& world);
 
 } // namespace tarnwake::results

@@ -15,6 +15,7 @@
 #include "engine/phases/Weather.h"
 #include "map/Geometry.h"
 #include "map/Globe.h"
+#include "results/ShipValue.h"
 #include "scenario/Environment.h"
 #include "scenario/Placement.h"
 #include "scenario/ScenarioLoader.h"
@@ -479,6 +480,7 @@ bool StartGameWith(TBattleState& world, const TGameSetup& setup, ILoadProgress* 
         ship->SetAmmoAllowance(world.Random(), world.NationOf(*ship).CLSmokeFloats);
     }
     SetDivisionAIControl(world, false);
+    results::ComputeTotalShipValues(world);
     return true;
 }
 

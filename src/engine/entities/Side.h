@@ -32,6 +32,11 @@ struct TSide {
     // The most important enemy the side has sighted, and where it was last seen.
     combat::TShipId ImportantEnemy;
     map::TGeoPos ImportantEnemyPosition;
+    // What the side's ships were worth when the game began, and the damage they already
+    // carried then: the score counts only damage done in the battle, and the level of a
+    // victory is measured against the loser's start value. Set once, for a new game.
+    std::int64_t TotalValueAtStart = 0;
+    std::int64_t DamageAtStart = 0;
 
     // Every field of the side.
     template <typename Self, typename V> static void Fields(Self& s, V& v) {
@@ -48,6 +53,8 @@ struct TSide {
         v("ThreatSum", s.ThreatSum);
         v("ImportantEnemy", s.ImportantEnemy);
         v("ImportantEnemyPosition", s.ImportantEnemyPosition);
+        v("TotalValueAtStart", s.TotalValueAtStart);
+        v("DamageAtStart", s.DamageAtStart);
     }
 };
 

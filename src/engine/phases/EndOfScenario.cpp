@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "engine/BattleState.h"
+#include "engine/phases/Objectives.h"
 #include "engine/phases/Sighting.h"
 #include "engine/phases/Sinking.h"
 
@@ -64,6 +65,7 @@ void EndScenario(TBattleState& world, const std::string& message) {
     world.EndMessage = message;
     world.Messages().Inform(message);
     core::RunGuarded(world.Messages(), "SinkAllSinking", "", [&world] { SinkAllSinking(world); });
+    FinishObjectives(world);
     world.ScenarioFinished = true;
     if (world.Services.View != nullptr) {
         world.Services.View->ShowResults();

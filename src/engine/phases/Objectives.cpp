@@ -27,6 +27,10 @@ using designs::TShipType;
 
 namespace {
 
+// What a minefield the enemy laid in a campaign is worth to him at the end: 1000, or 1200.
+constexpr int kLaidMinefieldValue = 1000;
+constexpr int kLaidMinefieldStep = 200;
+
 // Past this withdrawal level the watcher is no longer told of each rise.
 constexpr int kWithdrawalToldBelow = 5;
 
@@ -424,5 +428,20 @@ void ReactToIdentification(TBattleState& world, TFightingShip& observer) {
 }
 
 void RefreshObjectiveState(TBattleState&, combat::TDivision&) {}
+
+void FinishObjectives(TBattleState& world) {
+    for (const auto& objective : world.Objectives) {
+        if (world.Campaign && objective->Side != world.PlayerSide &&
+            objective->Goal == goalLayMinefield && objective->Status == kObjectiveAccomplished) {
+            objective->PointValue =
+                kLaidMinefieldValue + kLaidMinefieldStep * world.Random().Random(2);
+        }
+        if (objective->Status != kObjectivePending) {
+            continue;
+        }
+        objective->Status =
+            objective->Goal == goalLoseNoMore ? kObjectiveAccomplished : kObjectiveFailed;
+    }
+}
 
 } // namespace tarnwake::engine

@@ -27,6 +27,10 @@ bool CheckObjectiveResults(TBattleState& world);
 // One objective: accomplished, failed or still open. Answers whether the player heard of a
 // change.
 bool CheckObjective(TBattleState& world, TObjectiveCondition& objective);
+// When the game ends by its rules: an objective to lose no more than so many that is still
+// open has been held, every other one still open has failed; in a campaign a minefield the
+// enemy laid is valued now. Done once, on the state, so that the score only reads it.
+void FinishObjectives(TBattleState& world);
 // After the minute's moves: what the division's flagship has reached or searched.
 void RefreshObjectiveState(TBattleState& world, combat::TDivision& division);
 
