@@ -9,6 +9,7 @@
 #include "engine/SideView.h"
 #include "map/Geometry.h"
 #include "map/PositionText.h"
+#include "results/ShipValue.h"
 #include "ui/ChartColours.h"
 
 #include <QCheckBox>
@@ -537,8 +538,7 @@ void TdlgDivisionReport::FillShipRow(QTreeWidgetItem& item, const TFightingShip&
                        .arg(estimate->HitChance, 0, 'f', 1)
                  : QString("-"));
     item.setText(colTorpedoes, Q(TorpedoText(ship)));
-    // The points value of damage comes with the victory points; until then it is not shown.
-    item.setText(colDamagePoints, "-");
+    item.setText(colDamagePoints, QString::number(results::DamageValue(ship)));
     item.setText(colFuel, QString("%1%").arg(ship.FuelPercentage()));
     item.setText(colRange, QString::number(ship.GetRemainingRange(kRangeSpeed, messages_)));
 }

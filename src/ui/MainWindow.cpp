@@ -27,6 +27,7 @@
 #include "ui/OpenScenarioDialog.h"
 #include "ui/OrderOfBattle.h"
 #include "ui/Pictures.h"
+#include "ui/ResultsDialog.h"
 #include "ui/ScenarioOpener.h"
 #include "ui/ShipStatus.h"
 #include "ui/TextBox.h"
@@ -233,6 +234,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
         UpdateInset();
         chart_->update();
     });
+    connect(controller_, &TGameController::resultsDue, this, [this] { ShowResults(true); });
     connect(controller_, &TGameController::stateChanged, this, &TfrmMain::RefreshRunControls);
     connect(controller_, &TGameController::reportDelivered, this, [this](bool bringForward) {
         FillReports();
@@ -629,6 +631,7 @@ bool TfrmMain::OpenScenario(const std::filesystem::path& file, int playerSide,
 
 void TfrmMain::GameOpened(engine::TBattleState* world, const std::filesystem::path& file) {
     SetWorld(world);
+    highScores_ = results::LoadHighScores(opener_->Folders()->HiScoresFile(), file.stem().string());
     setWindowTitle("Tarnwake - " + Q(file.stem().string()) + " - " + SidesText());
     if (QLabel* panel = StatusPanel(0)) {
         panel->setToolTip(QString("Seed %1: tarnwake-cli replay \"%2\" replays this game")
@@ -785,10 +788,42 @@ void TfrmMain::EndGame() {
         return;
     }
     controller_->Run(0);
-    // The results window is still to come; the scenario's end is shown in the status bar.
     SetStatusText(kSidesPanel, "Scenario ended");
     RefreshRunControls();
     RefreshOrders();
+    ShowResults(false);
+}
+
+TdlgResults* TfrmMain::Results() const {
+    return results_;
+}
+
+void TfrmMain::ShowResults(bool withPoints) {
+    const engine::TBattleState* world = World();
+    if (world == nullptr || results_ != nullptr) {
+        return;
+    }
+    const std::string title = GameSetup().ScenarioFile.stem().string();
+    const results::TBattleScore score = results::ScoreBattle(*world, withPoints);
+    results_ = new TdlgResults(*world, score, highScores_, Q(title), this);
+    results_->setAttribute(Qt::WA_DeleteOnClose);
+    // The high scores are raised and written as the window closes, for a game that ended by
+    // its rules; a game the player ended early, and a campaign, record none.
+    connect(results_, &QDialog::finished, this, [this, score, title, world] {
+        if (!score.WithPoints || world->Campaign ||
+            !results::RaiseHighScores(highScores_, score, world->PlayerSide)) {
+            return;
+        }
+        std::string error;
+        if (!opener_->Folders()) {
+            return;
+        }
+        if (!results::SaveHighScores(opener_->Folders()->HiScoresFile(), title, highScores_,
+                                     error)) {
+            Messages().Error("Cannot write the high scores: " + error);
+        }
+    });
+    results_->open();
 }
 
 QString TfrmMain::PauseCaption() const {

@@ -6,6 +6,7 @@
 #include "engine/entities/Side.h"
 #include "map/GeoDataObject.h"
 #include "map/GeoPos.h"
+#include "results/HighScores.h"
 #include "scenario/GameStart.h"
 #include "ui/ChartColours.h"
 #include "ui/GameSession.h"
@@ -14,6 +15,7 @@
 #include "ui/QtSound.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -53,6 +55,7 @@ class TTextBox;
 class TdlgShipStatus;
 class TdlgDivisionReport;
 class TdlgTorpedoTarget;
+class TdlgResults;
 
 // The main window: the chart, the toolbar with the clock's controls, the side panel with its
 // four tabs (the order of battle, the log, the reports, the objectives), the orders panel, the
@@ -218,6 +221,10 @@ public:
     void LogLineClicked(int line, Qt::MouseButton button);
     // "Paused", "Pause pending" or empty while running.
     QString PauseCaption() const;
+    // The results window of the game that ended, while it is open.
+    TdlgResults* Results() const;
+    // The open scenario's high scores, as read when it opened and raised since.
+    const results::THighScores& HighScores() const { return highScores_; }
 
 public slots:
     void Turn();
@@ -227,6 +234,8 @@ public slots:
     void SpeedUp();
     void SpeedDown();
     void EndGame();
+    // The results window; without points after "End game", which records nothing.
+    void ShowResults(bool withPoints);
     void FindShip();
     void ShowFullLog();
     void OpenScenarioDialog();
@@ -317,6 +326,8 @@ private:
     TChartStyle chartStyle_ = csPrintedChart;
     bool keepsPreferences_ = false;
     std::array<QAction*, 2> chartStyleActions_{};
+    results::THighScores highScores_;
+    QPointer<TdlgResults> results_;
 };
 
 } // namespace tarnwake::ui

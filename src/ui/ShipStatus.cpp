@@ -12,6 +12,7 @@
 #include "engine/SideView.h"
 #include "engine/phases/Movement.h"
 #include "map/GlobeUnits.h"
+#include "results/ShipValue.h"
 #include "ui/ChartColours.h"
 #include "ui/ChartView.h"
 #include "ui/Pictures.h"
@@ -566,8 +567,7 @@ void TdlgShipStatus::FillState() {
 
     crewQuality_->setNum(ship.CrewQuality);
     fireControl_->setText(Q(designs::FireControlName(ship.FireControl)));
-    // Ship values for the victory points are not in the game yet.
-    pointValue_->setText(kNotAvailable);
+    pointValue_->setNum(results::ShipValue(ship));
 }
 
 void TdlgShipStatus::FillGunnery() {

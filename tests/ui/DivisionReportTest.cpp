@@ -3,6 +3,7 @@
 
 #include "ui/DivisionReport.h"
 #include "engine/Orders.h"
+#include "results/ShipValue.h"
 
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
@@ -521,6 +522,11 @@ private slots:
                  QString::number(first.GetRemainingRange(18, game.messages)));
         QCOMPARE(list->topLevelItem(1)->text(TdlgDivisionReport::colDamage), QString("Sinking!"));
         QCOMPARE(list->topLevelItem(2)->text(TdlgDivisionReport::colDamage), QString("Sunk!"));
+        // What the damage is worth to the enemy: four times the value once sinking or sunk.
+        QCOMPARE(list->topLevelItem(2)->text(TdlgDivisionReport::colDamagePoints),
+                 QString::number(4 * results::ShipValue(*d.Ships[2])));
+        QCOMPARE(row->text(TdlgDivisionReport::colDamagePoints),
+                 QString::number(results::DamageValue(first)));
         QCOMPARE(list->topLevelItem(2)->text(TdlgDivisionReport::colMainTarget), QString("-"));
         QCOMPARE(list->topLevelItem(2)->text(TdlgDivisionReport::colRange), QString("0"));
 

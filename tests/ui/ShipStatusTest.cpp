@@ -13,6 +13,7 @@
 #include "engine/Estimates.h"
 #include "engine/StateText.h"
 #include "map/Geometry.h"
+#include "results/ShipValue.h"
 #include "scenario/GameStart.h"
 
 #include <QAction>
@@ -215,6 +216,7 @@ private slots:
         QCOMPARE(game.Text("tubesSubmerged"), QString("4 submerged"));
         QVERIFY(game.Hidden("tubesAboveWater"));
         QCOMPARE(game.Text("fireControl"), QString("Director"));
+        QCOMPARE(game.Text("pointValue"), QString::number(results::ShipValue(*ship)));
         // No rounds fired yet.
         QCOMPARE(game.Text("mainHitPercent"), QString("0.00"));
         QCOMPARE(game.Text("secHitPercent"), QString("0.00"));
