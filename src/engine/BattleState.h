@@ -280,8 +280,12 @@ public:
     }
     // A ship of the sunk list.
     combat::TFightingShip* FindSunkShip(combat::TShipId id) const;
-    combat::TDivision* FindDivision(combat::TDivisionId id) const final;
-    combat::TForce* FindForce(combat::TForceId id) const final;
+    combat::TDivision* FindDivision(combat::TDivisionId id) const final {
+        return divisionIndex_.Find(Divisions, id);
+    }
+    combat::TForce* FindForce(combat::TForceId id) const final {
+        return forceIndex_.Find(Forces, id);
+    }
     TObjectiveCondition* FindObjective(TObjectiveId id) const;
     TReport* FindReport(TReportId id) const;
     campaign::TMinefield* FindMinefield(core::TEntityId<campaign::TMinefieldTag> id) const;
