@@ -278,6 +278,8 @@ public:
     combat::TFightingShip* FindShip(combat::TShipId id) const final {
         return shipIndex_.Find(Ships, id);
     }
+    // FindShip for a walk over many ids that neither joins nor retires a ship.
+    TIdIndex<combat::TFightingShip>::TLookup ShipLookup() const { return shipIndex_.Lookup(Ships); }
     // A ship of the sunk list.
     combat::TFightingShip* FindSunkShip(combat::TShipId id) const;
     combat::TDivision* FindDivision(combat::TDivisionId id) const final {

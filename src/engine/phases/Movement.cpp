@@ -649,8 +649,9 @@ int AvoidCloseFriend(TBattleState& world, TFightingShip& ship, TDivision& divisi
     const double cosLatitude = ship.SpherePosition().CosPhi;
     // Ships of its own division keep station on it and are no danger to avoid; friends surely
     // too far to matter are not measured.
+    const auto ships = world.ShipLookup();
     for (const combat::TShipId id : ship.NearFriends) {
-        const TFightingShip* f = world.FindShip(id);
+        const TFightingShip* f = ships.Find(id);
         if (f == nullptr || f->ShipType == TShipType::DD || f->ShipType == TShipType::MS) {
             continue;
         }
