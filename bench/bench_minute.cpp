@@ -32,9 +32,10 @@ namespace fs = std::filesystem;
 constexpr int kLongestWait = 720;
 
 bool BattleFleetsMeet(const engine::TBattleState& world) {
-    return std::any_of(world.Ships.begin(), world.Ships.end(), [](const auto& ship) {
+    return std::any_of(world.Ships.begin(), world.Ships.end(), [&world](const auto& ship) {
+        const auto sighted = combat::ShipsNamed(world, ship->Sighted);
         return designs::TypeIndex(ship->ShipType) <= designs::TypeIndex(designs::TShipType::BC) &&
-               std::any_of(ship->Sighted.begin(), ship->Sighted.end(), [](const auto* enemy) {
+               std::any_of(sighted.begin(), sighted.end(), [](const auto* enemy) {
                    return designs::TypeIndex(enemy->ShipType) <=
                           designs::TypeIndex(designs::TShipType::B);
                });

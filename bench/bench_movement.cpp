@@ -68,11 +68,11 @@ struct TFleet {
             }
             if (kind == 1 && k > 0) {
                 d.Role = combat::roleScreen;
-                d.LeadDiv = world.Divisions[static_cast<std::size_t>(k - 1)].get();
+                d.LeadDiv = world.Divisions[static_cast<std::size_t>(k - 1)]->Id;
                 d.Formation = combat::formScreen;
             } else if (kind == 2) {
                 d.Role = combat::roleScout;
-                d.LeadDiv = world.Divisions[static_cast<std::size_t>(k - 2)].get();
+                d.LeadDiv = world.Divisions[static_cast<std::size_t>(k - 2)]->Id;
             }
             combat::PlaceLineAhead(d);
         }

@@ -86,7 +86,7 @@ void Reassess(const TDecisionContext& context, TForce& force) {
     int enemy = 0;
     int enemyHeavy = 0;
     int enemyCapital = 0;
-    for (const TFightingShip* e : force.KnownEnemies) {
+    for (const TFightingShip* e : combat::ShipsNamed(world, force.KnownEnemies)) {
         const TShipType type = context.Enemy.Type(*e);
         enemyHeavy += UpTo(type, TShipType::B) ? 1 : 0;
         enemyCapital += UpTo(type, TShipType::CA) ? 1 : 0;
@@ -134,7 +134,8 @@ void Reassess(const TDecisionContext& context, TForce& force) {
 bool FlotillasMustAttack(const TDecisionContext& context, const TDivision& flagDivision) {
     const TFightingShip& flag = *flagDivision.Flagship();
     const TFightingShip* threat = context.World.FindShip(flagDivision.ThreatShip);
-    const bool enemyNear = std::any_of(flag.Sighted.begin(), flag.Sighted.end(), [&](auto* e) {
+    const auto sighted = combat::ShipsNamed(context.World, flag.Sighted);
+    const bool enemyNear = std::any_of(sighted.begin(), sighted.end(), [&](const TFightingShip* e) {
         return e->Side != flag.Side &&
                context.World.SightingPairs.Range(flag, *e) < kAttackRangeYards;
     });

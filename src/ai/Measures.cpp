@@ -80,7 +80,7 @@ int EnemyStrength(const TDecisionContext& context, const TFightingShip& ship, bo
     const int counted = cautious ? combat::kTypeIdentified : combat::kClassIdentified;
     int total = 0;
     bool inRange = false;
-    for (const TFightingShip* other : ship.Sighted) {
+    for (const TFightingShip* other : combat::ShipsNamed(context.World, ship.Sighted)) {
         if (maxRange != kUnlimitedRange && Range(context, ship, *other) >= maxRange) {
             continue;
         }
@@ -121,7 +121,7 @@ TFightingShip* NearestEnemy(const TDecisionContext& context, const TFightingShip
                             std::initializer_list<TShipType> kinds) {
     TFightingShip* best = nullptr;
     int bestRange = 0;
-    for (TFightingShip* other : ship.Sighted) {
+    for (TFightingShip* other : combat::ShipsNamed(context.World, ship.Sighted)) {
         if (other->Side == ship.Side ||
             (kinds.size() > 0 && !designs::IsOneOf(context.Enemy.Type(*other), kinds))) {
             continue;
@@ -140,7 +140,7 @@ TFightingShip* NearestThreat(const TDecisionContext& context, const TFightingShi
     const bool capital = Capital(ship.ShipType);
     TFightingShip* best = nullptr;
     int bestRange = 0;
-    for (TFightingShip* other : ship.Sighted) {
+    for (TFightingShip* other : combat::ShipsNamed(context.World, ship.Sighted)) {
         if (other->Side == ship.Side) {
             continue;
         }
@@ -237,7 +237,7 @@ bool IsStrongestNearby(const TDecisionContext& context, const TDivision& divisio
 }
 
 int RetreatLevel(const TDecisionContext& context, const TDivision& division) {
-    const TDivision* lead = division.LeadDiv;
+    const TDivision* lead = context.World.FindDivision(division.LeadDiv);
     if (lead == nullptr || !lead->HasShips()) {
         return 0;
     }
@@ -268,8 +268,9 @@ int RetreatLevel(const TDecisionContext& context, const TDivision& division) {
 }
 
 bool MayBreakAway(const TDecisionContext& context, const TDivision& division) {
-    const int withdrawal = division.Force != nullptr ? division.Force->WithdrawalLevel : 0;
-    return !(division.Role == combat::roleCore && division.LeadDiv != nullptr &&
+    const combat::TForce* force = context.World.FindForce(division.Force);
+    const int withdrawal = force != nullptr ? force->WithdrawalLevel : 0;
+    return !(division.Role == combat::roleCore && division.LeadDiv &&
              withdrawal <= kHoldTheLineWithdrawal && RetreatLevel(context, division) == 0);
 }
 

@@ -147,15 +147,15 @@ bool InProtectedZone(const engine::TBattleState& world, const TFightingShip& shi
 }
 
 // Some division of the force follows this one in its line (detached ships aside).
-bool Followed(const TDivision& division) {
-    if (division.Force == nullptr) {
+bool Followed(const engine::TBattleState& world, const TDivision& division) {
+    const combat::TForce* force = world.FindForce(division.Force);
+    if (force == nullptr) {
         return false;
     }
-    return std::any_of(division.Force->Divisions.begin(), division.Force->Divisions.end(),
-                       [&](const TDivision* d) {
-                           return d->LeadDiv == &division && d->Role == combat::roleCore &&
-                                  d->DivisionName.find('*') == std::string::npos;
-                       });
+    return std::any_of(force->Divisions.begin(), force->Divisions.end(), [&](const TDivision* d) {
+        return d->LedBy(division) && d->Role == combat::roleCore &&
+               d->DivisionName.find('*') == std::string::npos;
+    });
 }
 
 } // namespace
@@ -191,7 +191,7 @@ bool CourseClearOfEnemies(const TDecisionContext& context, const TFightingShip& 
     if (ship.ShipType == TShipType::DD) {
         return true;
     }
-    for (const TFightingShip* other : ship.Sighted) {
+    for (const TFightingShip* other : combat::ShipsNamed(context.World, ship.Sighted)) {
         if (other->Side == ship.Side) {
             continue;
         }
@@ -217,7 +217,7 @@ bool CourseClearOfEnemies(const TDecisionContext& context, const TFightingShip& 
 
 bool CourseClearOfNearEnemies(const TDecisionContext& context, const TFightingShip& ship,
                               int course, int maxRange, int minAngle) {
-    for (const TFightingShip* other : ship.Sighted) {
+    for (const TFightingShip* other : combat::ShipsNamed(context.World, ship.Sighted)) {
         if (context.World.SightingPairs.Range(ship, *other) < maxRange &&
             map::CourseDifference(course, Bearing(context, ship, *other)) < minAngle) {
             return false;
@@ -341,7 +341,7 @@ int AdjustAngleTowardsFriendlyBase(const TDecisionContext& context, const TDivis
 
 bool TryForHome(const TDecisionContext& context, TDivision& division, int& course) {
     const TFightingShip* flag = division.Flagship();
-    combat::TForce* force = division.Force;
+    const combat::TForce* force = context.World.FindForce(division.Force);
     if (flag == nullptr) {
         return false;
     }
@@ -369,7 +369,7 @@ bool TryForHome(const TDecisionContext& context, TDivision& division, int& cours
             if (!goal) {
                 return;
             }
-            if (Followed(division)) {
+            if (Followed(world, division)) {
                 margin -= kFollowedMargin;
             }
             int homeCourse = map::BearingBetween(at, *goal);
@@ -421,7 +421,7 @@ bool TryForHome(const TDecisionContext& context, TDivision& division, int& cours
 
 std::optional<TFollowLead> FollowLead(const TDecisionContext& context, TDivision& division) {
     TFightingShip* flag = division.Flagship();
-    const TDivision* lead = division.LeadDiv;
+    const TDivision* lead = context.World.FindDivision(division.LeadDiv);
     if (flag == nullptr || lead == nullptr || !lead->HasShips()) {
         return std::nullopt;
     }
@@ -504,13 +504,13 @@ bool StanceCourseCheck(const TDecisionContext& context, const TDivision& divisio
         return true;
     }
     const auto fouled = [&](int course) {
-        return std::any_of(
-            flag->NearFriends.begin(), flag->NearFriends.end(), [&](const TFightingShip* f) {
-                return f->Side == flag->Side &&
-                       designs::IsOneOf(f->ShipType, {TShipType::BB, TShipType::B}) &&
-                       context.World.SightingPairs.Range(*flag, *f) < kFoulingYards &&
-                       map::CourseDifference(course, Bearing(context, *flag, *f)) <= kFoulingAngle;
-            });
+        const auto friends = combat::ShipsNamed(context.World, flag->NearFriends);
+        return std::any_of(friends.begin(), friends.end(), [&](const TFightingShip* f) {
+            return f->Side == flag->Side &&
+                   designs::IsOneOf(f->ShipType, {TShipType::BB, TShipType::B}) &&
+                   context.World.SightingPairs.Range(*flag, *f) < kFoulingYards &&
+                   map::CourseDifference(course, Bearing(context, *flag, *f)) <= kFoulingAngle;
+        });
     };
     return std::any_of(kFlagDivisionCourses.begin(), kFlagDivisionCourses.end(),
                        [&](int turn) { return !fouled(map::AddBearing(division.Course, turn)); });

@@ -361,7 +361,7 @@ private:
     int Withdrawal() const { return force_ != nullptr ? force_->WithdrawalLevel : 0; }
     int Mission() const { return force_ != nullptr ? force_->Mission : 0; }
     TDivision* Lead() const {
-        TDivision* lead = division_.LeadDiv;
+        TDivision* lead = world_.FindDivision(division_.LeadDiv);
         return lead != nullptr && lead->HasShips() ? lead : nullptr;
     }
     TFightingShip* LeadFlag() const { return Lead() != nullptr ? Lead()->Flagship() : nullptr; }
@@ -477,7 +477,7 @@ int TStanceCourse::NearestSightedRange() const {
 }
 
 void TStanceCourse::Run() {
-    force_ = division_.Force;
+    force_ = world_.FindForce(division_.Force);
     FormationReset();
     if (Rescue()) {
         return;
@@ -722,10 +722,11 @@ void TStanceCourse::LeadLoss() {
     if (RoleIs({combat::roleCore, combat::roleSupport, combat::roleScout, combat::roleScreen}) &&
         Lead() == nullptr) {
         division_.Role = combat::roleIndependent;
-        division_.LeadDiv = nullptr;
+        division_.LeadDiv = {};
     }
-    if (division_.TargetDivision != nullptr && !division_.TargetDivision->HasShips()) {
-        division_.TargetDivision = nullptr;
+    if (const TDivision* target = world_.FindDivision(division_.TargetDivision);
+        target != nullptr && !target->HasShips()) {
+        division_.TargetDivision = {};
     }
 }
 
@@ -954,8 +955,9 @@ TFightingShip* TStanceCourse::ReferenceEnemy(bool freshNearest) const {
     if (m_ != nullptr) {
         return m_;
     }
-    if (division_.TargetDivision != nullptr && division_.TargetDivision->HasShips()) {
-        return division_.TargetDivision->Flagship();
+    if (const TDivision* target = world_.FindDivision(division_.TargetDivision);
+        target != nullptr && target->HasShips()) {
+        return target->Flagship();
     }
     return freshNearest ? NearestEnemy(context_, flag_) : n_;
 }
@@ -1337,7 +1339,7 @@ void TStanceCourse::Close() {
         if (const engine::TReport* report =
                 engine::BestReport(world_, division_.Side, &at, capital)) {
             std::int64_t engaged = 0;
-            for (const TFightingShip* s : flag_.Sighted) {
+            for (const TFightingShip* s : combat::ShipsNamed(world_, flag_.Sighted)) {
                 engaged += context_.Enemy.CombatStrength(*s);
             }
             if (engine::ReportScore(world_, *report, &at, capital) > kReportFactor * engaged &&
@@ -1540,7 +1542,7 @@ bool TStanceCourse::NoEnemyTasks() {
          division_.MinutesInCombat < Random(kCautiousCombatRoll));
     if (mayHelpScouts) {
         for (const TDivision* scout : force_->Divisions) {
-            if (scout->LeadDiv != &division_ || scout->Role != combat::roleScout) {
+            if (!scout->LedBy(division_) || scout->Role != combat::roleScout) {
                 continue;
             }
             for (const TFightingShip* ship : scout->Ships) {

@@ -181,10 +181,11 @@ bool Engaged(const TDivision& division) {
 
 TStanceSelection::TStanceSelection(const TDecisionContext& context, TDivision& division)
     : context_(context), world_(context.World), enemy_(context.Enemy), division_(division),
-      flag_(*division.Flagship()), last_(division.RearShip()) {
-    if (const combat::TForce* force = division.Force) {
-        mission_ = force->Mission;
-        withdrawal_ = force->WithdrawalLevel;
+      flag_(*division.Flagship()), last_(division.RearShip()),
+      force_(world_.FindForce(division.Force)) {
+    if (force_ != nullptr) {
+        mission_ = force_->Mission;
+        withdrawal_ = force_->WithdrawalLevel;
     }
     cautious_ = mission_ == combat::missionCautious || mission_ == combat::missionWithdrawal;
     humanSide_ = division.Side == world_.PlayerSide;
@@ -242,8 +243,12 @@ int TStanceSelection::RangeTo(const TFightingShip& other) const {
     return world_.SightingPairs.RoundedRange(flag_, other);
 }
 
+const TDivision* TStanceSelection::Lead() const {
+    return world_.FindDivision(division_.LeadDiv);
+}
+
 std::optional<int> TStanceSelection::RangeToLead() const {
-    const TDivision* lead = division_.LeadDiv;
+    const TDivision* lead = Lead();
     if (lead == nullptr || !lead->HasShips()) {
         return std::nullopt;
     }
@@ -403,7 +408,7 @@ void TStanceSelection::LowOnAmmunition(int ordinary, int cautious, int withdrawa
     int limit = mission_ == combat::missionCautious     ? cautious
                 : mission_ == combat::missionWithdrawal ? withdrawal
                                                         : ordinary;
-    if (coreReduction && division_.Role == combat::roleCore && division_.LeadDiv != nullptr) {
+    if (coreReduction && division_.Role == combat::roleCore && division_.LeadDiv) {
         limit -= kCoreAmmoReduction;
     }
     if (AmmoLevel(division_) < Random(limit)) {
@@ -614,8 +619,8 @@ void TStanceSelection::Capital() {
     if (EnemyOutnumbered() && mission_ != combat::missionWithdrawal &&
         (mission_ != combat::missionCautious ||
          division_.MinutesInCombat <= kCautiousCombatMinutes) &&
-        (division_.LeadDiv == nullptr || division_.Attacking) &&
-        division_.Role != combat::roleScout && (!Night() || Random(100) < kNightClosePercent)) {
+        (!division_.LeadDiv || division_.Attacking) && division_.Role != combat::roleScout &&
+        (!Night() || Random(100) < kNightClosePercent)) {
         Set(combat::stanceClose, "selects CLOSE on enemy is outnumbered");
     }
     // 3. The main enemy's range.
@@ -635,7 +640,7 @@ void TStanceSelection::Capital() {
         }
     }
     // 4. The force withdraws behind its disengaging lead.
-    const TDivision* lead = division_.LeadDiv;
+    const TDivision* lead = Lead();
     if (withdrawal_ > 0 && !humanSide_ && lead != nullptr &&
         lead->TacticalStance == combat::stanceDisengage) {
         if (b_ != nullptr && SlowerThan(*b_) && division_.Closing) {
@@ -759,7 +764,7 @@ void TStanceSelection::Cruiser() {
                 withdrawal_ < Random(kWithdrawalDice)) {
                 Set(combat::stanceClose, "selects CLOSE on enemy out of range");
             }
-        } else if (division_.Role == combat::roleScout && division_.LeadDiv != nullptr) {
+        } else if (division_.Role == combat::roleScout && division_.LeadDiv) {
             if (LeadWithin(kScoutOnLeadYards) || Random(100) > kMostlyAbove) {
                 Set(combat::stanceHold, "selects HOLD - scouts keeping the range");
             } else {
@@ -774,7 +779,7 @@ void TStanceSelection::Cruiser() {
     }
     // The force withdraws; a lead that is disengaging takes the division with it by its own
     // orders.
-    const TDivision* lead = division_.LeadDiv;
+    const TDivision* lead = Lead();
     if (withdrawal_ >= 1 && !humanSide_ &&
         (lead == nullptr || lead->TacticalStance != combat::stanceDisengage) &&
         FollowForceWithdrawal(true, true)) {
@@ -902,7 +907,7 @@ void TStanceSelection::Destroyer() {
     // The main enemy's range.
     if (b_ != nullptr) {
         if (BeyondGuns(rangeB_) && FiredAt()) {
-            if (division_.Role == combat::roleScout && division_.LeadDiv != nullptr) {
+            if (division_.Role == combat::roleScout && division_.LeadDiv) {
                 if (LeadWithin(kScoutOnLeadYards)) {
                     Set(combat::stanceClose);
                 } else {
@@ -945,7 +950,7 @@ void TStanceSelection::Destroyer() {
     DestroyerTorpedoAttack();
     LowOnAmmunition(kDestroyerAmmoOrdinary, kDestroyerAmmoCautious, kDestroyerAmmoWithdrawal, true);
     // A supporting flotilla caught in a fight its lead is not in gets out of it.
-    const TDivision* lead = division_.LeadDiv;
+    const TDivision* lead = Lead();
     if (RoleIs({combat::roleSupport, combat::roleScreen}) && lead != nullptr &&
         Engaged(division_) && !Engaged(*lead) && Stance() != combat::stanceCloseRapidly) {
         Set(combat::stanceIncrease, "selects INCREASE - SUPPORTING DD getting out of trouble");
@@ -983,8 +988,8 @@ void TStanceSelection::DestroyerOutnumbered() {
     if (!EnemyOutnumbered() || mission_ == combat::missionWithdrawal ||
         (mission_ == combat::missionCautious &&
          division_.MinutesInCombat >= Random(kCautiousDestroyerMinutes)) ||
-        (division_.LeadDiv != nullptr && !division_.Attacking) ||
-        division_.Role == combat::roleScout || b_ == nullptr) {
+        (division_.LeadDiv && !division_.Attacking) || division_.Role == combat::roleScout ||
+        b_ == nullptr) {
         return;
     }
     if (IsType(*b_, TShipType::DD) && rangeB_ < kTooCloseYards) {
@@ -1000,8 +1005,8 @@ void TStanceSelection::DestroyerOutnumbered() {
 }
 
 bool TStanceSelection::DestroyerForceWithdrawal() {
-    const TDivision* lead = division_.LeadDiv;
-    const bool flotillaAttack = division_.Force != nullptr && division_.Force->FlotillaAttack;
+    const TDivision* lead = Lead();
+    const bool flotillaAttack = force_ != nullptr && force_->FlotillaAttack;
     if (withdrawal_ < 1 || humanSide_ ||
         !((lead != nullptr && lead->TacticalStance == combat::stanceDisengage) || flotillaAttack)) {
         return false;
@@ -1030,7 +1035,7 @@ bool TStanceSelection::CapitalShipNearby() const {
 void TStanceSelection::DestroyerTorpedoAttack() {
     a_ = NearestEnemy(context_, flag_,
                       {TShipType::BB, TShipType::BC, TShipType::B, TShipType::CA, TShipType::TR});
-    const bool flotillaAttack = division_.Force != nullptr && division_.Force->FlotillaAttack;
+    const bool flotillaAttack = force_ != nullptr && force_->FlotillaAttack;
     if (a_ == nullptr) {
         return;
     }
@@ -1122,7 +1127,7 @@ void TStanceSelection::Auxiliary() {
             Set(combat::stanceIncrease, "selects INCREASE on enemy is outnumbered - Aux avoid");
         }
     }
-    const TDivision* lead = division_.LeadDiv;
+    const TDivision* lead = Lead();
     if (withdrawal_ > 0 && !humanSide_ && lead != nullptr &&
         lead->TacticalStance == combat::stanceDisengage && FollowForceWithdrawal(false, true)) {
         return;
@@ -1159,7 +1164,7 @@ void SelectStance(const TDecisionContext& context, TDivision& division) {
         context.Note(division, "Warning, no flagship!: Div := " + division.DivisionName);
         return;
     }
-    if (division.Force == nullptr) {
+    if (!division.Force) {
         context.Note(division, "Warning! " + division.DivisionName + " has no force!");
     }
     TStanceSelection selection(context, division);

@@ -53,6 +53,8 @@ private:
     bool IsCapital(const TFightingShip& enemy) const;
     bool IsType(const TFightingShip& enemy, designs::TShipType type) const;
     int RangeTo(const TFightingShip& other) const;
+    // The division it keeps station on; none without one.
+    const combat::TDivision* Lead() const;
     // Yards from the flagship to the lead division's flagship; none without a lead with ships.
     std::optional<int> RangeToLead() const;
     bool LeadWithin(int yards) const;
@@ -113,6 +115,7 @@ private:
     combat::TDivision& division_;
     TFightingShip& flag_;
     TFightingShip* last_;
+    const combat::TForce* force_; // none for a division of no force
     int mission_ = 0;
     int withdrawal_ = 0;
     bool cautious_ = false;

@@ -3,6 +3,8 @@
 #include "combat/Ids.h"
 #include "map/GeoPos.h"
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +62,72 @@ public:
     // check).
     virtual bool WaypointArrivalAllowed(const TDivision& division) = 0;
 };
+
+// The ships a list of ids names, each looked up in `world` once, as a walk over the list
+// reaches it; one no longer in the game is passed over. The lists rebuilt every minute (what a
+// ship sights, her friends near by) are walked in the busiest loops of the minute: the view
+// copies nothing and allocates nothing. `World` is the battle's view or the world itself, whose
+// look-up the compiler can then inline.
+template <typename World> class TShipsNamed {
+public:
+    class iterator {
+    public:
+        using value_type = TFightingShip*;
+        using difference_type = std::ptrdiff_t;
+        using reference = TFightingShip*;
+        using pointer = void;
+        using iterator_category = std::input_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
+
+        iterator() = default;
+        iterator(const World& world, const TShipId* at, const TShipId* end)
+            : world_(&world), at_(at), end_(end) {
+            Settle();
+        }
+        TFightingShip* operator*() const { return ship_; }
+        iterator& operator++() {
+            ++at_;
+            Settle();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+    private:
+        void Settle() {
+            ship_ = nullptr;
+            for (; at_ != end_; ++at_) {
+                if ((ship_ = world_->FindShip(*at_)) != nullptr) {
+                    return;
+                }
+            }
+        }
+
+        const World* world_ = nullptr;
+        const TShipId* at_ = nullptr;
+        const TShipId* end_ = nullptr;
+        TFightingShip* ship_ = nullptr;
+    };
+
+    TShipsNamed(const World& world, const std::vector<TShipId>& ids)
+        : world_(world), first_(ids.data()), last_(ids.data() + ids.size()) {}
+    iterator begin() const { return {world_, first_, last_}; }
+    iterator end() const { return {world_, last_, last_}; }
+
+private:
+    const World& world_;
+    const TShipId* first_;
+    const TShipId* last_;
+};
+
+template <typename World>
+TShipsNamed<World> ShipsNamed(const World& world, const std::vector<TShipId>& ids) {
+    return {world, ids};
+}
 
 // The point `yards` ahead of a ship along its course.
 map::TGeoPos PointAhead(const TFightingShip& ship, int yards);

@@ -152,10 +152,10 @@ bool TDivision::FormationAllowed(int formation, int scenarioYear) const {
     return TypeIn(flag->ShipType, {TShipType::CA, TShipType::CL, TShipType::AMC});
 }
 
-std::string TDivision::TreeText() const {
+std::string TDivision::TreeText(const TDivision* lead) const {
     std::string text = DivisionName + " (" + RoleShortText(Role);
-    if (LeadDiv != nullptr) {
-        text += " " + LeadDiv->Shortname;
+    if (lead != nullptr) {
+        text += " " + lead->Shortname;
     }
     return text + ")";
 }
@@ -300,7 +300,8 @@ void TDivision::CheckFuelSituation(IBattleContext& context) {
         if (flag == nullptr) {
             return;
         }
-        const bool tellPlayer = Force != nullptr && Force->PlayerSteered;
+        const TForce* force = context.FindForce(Force);
+        const bool tellPlayer = force != nullptr && force->PlayerSteered;
         if (!CanReachPort(kHomewardSpeed, context) && !WarnedForFuel) {
             WarnedForFuel = true;
             if (tellPlayer) {

@@ -89,7 +89,7 @@ public:
     std::string Shortname;
     bool TurnTogether = false;
     core::TSideId Side = core::sideFirst;
-    TDivision* TargetDivision = nullptr;
+    TDivisionId TargetDivision; // the enemy division its ships fire on
     bool TargetSetByPlayer = false;
     int TacticalStance = kInitialStance;
     bool AIControl = false;
@@ -98,8 +98,8 @@ public:
     bool ReportsBySignal = false;
     int Role = roleIndependent;
     int Formation = formLineAhead;
-    TDivision* LeadDiv = nullptr;
-    TForce* Force = nullptr;
+    TDivisionId LeadDiv; // the division it keeps station on
+    TForceId Force;      // the force it belongs to
     bool FlagDivisionMark = false;
     int HoldFireMinutes = 0;
     bool HoldTorpedoFire = false;
@@ -162,6 +162,9 @@ public:
     // from scratch on every update.
     std::vector<map::TGeoPos> StationPoints;
 
+    // Whether it keeps station on `lead`.
+    bool LedBy(const TDivision& lead) const { return LeadDiv && LeadDiv == lead.Id; }
+
     TFightingShip* Flagship() const { return Ships.empty() ? nullptr : Ships.front(); }
     TFightingShip* RearShip() const { return Ships.empty() ? nullptr : Ships.back(); }
     bool HasShips() const { return !Ships.empty(); }
@@ -176,8 +179,9 @@ public:
     bool RoleAllowed(int role, int scenarioYear) const;
     bool FormationAllowed(int formation, int scenarioYear) const;
 
-    // "1st BCS (Sco 1st BS)": the order-of-battle tree line.
-    std::string TreeText() const;
+    // "1st BCS (Sco 1st BS)": the order-of-battle tree line, under its lead (LeadDiv, found by
+    // the caller) when it has one.
+    std::string TreeText(const TDivision* lead) const;
 
     // Battleship divisions of navies that kept station on the fleet flagship's beam (the
     // Americans, and the British from 1917) take station abeam of the force flagship

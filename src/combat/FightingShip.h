@@ -291,9 +291,9 @@ public:
     bool BowDamage = false;
 
     // ---- Sighting: how the other side knows this ship, and the light where it is.
-    std::vector<TFightingShip*> Sighted; // the enemies this ship sees this minute
+    std::vector<TShipId> Sighted; // the enemies this ship sees this minute
     // Friends of its own side (or neutrals) within kNearFriendYards this minute.
-    std::vector<TFightingShip*> NearFriends;
+    std::vector<TShipId> NearFriends;
     int SightingLevel = kUnseen;
     // The level at the start of this minute's sighting: a level rises one step a minute at most.
     int PreviousSightingLevel = kUnseen;

@@ -121,7 +121,7 @@ bool TForce::AdvanceWaypoints(IBattleContext& context) {
                 d->WaypointIndex = std::max(d->WaypointIndex, 0) + 1;
             }
         }
-        const TDivision* lead = d->LeadDiv;
+        const TDivision* lead = context.FindDivision(d->LeadDiv);
         if (lead != nullptr && lead->HasShips() &&
             map::RangeYards(lead->Flagship()->Position(), flag->Position()) < kKeepWithLeadYards) {
             d->WaypointIndex = lead->WaypointIndex;

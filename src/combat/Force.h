@@ -63,7 +63,7 @@ public:
     int FlotillaAttackCount = 0;
     int StationCounter = 0;
     // Enemy ships whose type the force's ships have made out, in the order they were.
-    std::vector<TFightingShip*> KnownEnemies;
+    std::vector<TShipId> KnownEnemies;
     map::TGeoPos Objective;
     map::TGeoPos Home;
     map::TGeoPos AlternatePoint;

@@ -47,7 +47,7 @@ TPlaceAmong PlaceAmong(const TDivision& division, const TDivision& lead, int rol
     bool leadSeen = false;
     for (const TDivision* d : context.AllDivisions()) {
         leadSeen = leadSeen || d == &lead;
-        if (d->Role != role || d->LeadDiv != &lead) {
+        if (d->Role != role || !d->LedBy(lead)) {
             continue;
         }
         ++place.count;
@@ -62,7 +62,7 @@ TPlaceAmong PlaceAmong(const TDivision& division, const TDivision& lead, int rol
 }
 
 void DropLead(TDivision& division) {
-    division.LeadDiv = nullptr;
+    division.LeadDiv = {};
     division.Role = roleIndependent;
 }
 
@@ -113,7 +113,7 @@ void UpdateSearchLinePoints(TDivision& division, IBattleContext& context) {
 
 void UpdateScreenPoints(TDivision& division, IBattleContext& context) {
     try {
-        if (division.LeadDiv == nullptr && division.Role != rolePatrol) {
+        if (!division.LeadDiv && division.Role != rolePatrol) {
             division.Role = roleIndependent;
             return;
         }
@@ -122,7 +122,7 @@ void UpdateScreenPoints(TDivision& division, IBattleContext& context) {
             return;
         }
         division.StationPoints.clear();
-        const TDivision* lead = division.LeadDiv;
+        const TDivision* lead = context.FindDivision(division.LeadDiv);
         if (lead == nullptr || (division.Role != roleScout && division.Role != roleScreen &&
                                 division.Role != roleSupport)) {
             return;
@@ -240,14 +240,14 @@ std::optional<TGeoPos> SupportPoint(TDivision& division, TDivision& lead, IBattl
         }
         return MovePoint(s.Position(), AddBearing(c, a), k * 1200.0);
     } catch (const std::exception&) {
-        division.LeadDiv = nullptr;
+        division.LeadDiv = {};
         return std::nullopt;
     }
 }
 
 std::optional<TGeoPos> ScoutPoint(TDivision& division, TDivision* lead, IBattleContext& context) {
     try {
-        if (division.LeadDiv == nullptr || lead == nullptr) {
+        if (!division.LeadDiv || lead == nullptr) {
             division.Role = roleIndependent;
             return std::nullopt;
         }
@@ -331,7 +331,7 @@ std::optional<TGeoPos> ScreenPoint(TDivision& division, TDivision& lead, IBattle
 }
 
 std::optional<TLeadPoints> LeadPoint(TDivision& division, IBattleContext& context) {
-    TDivision* lead = division.LeadDiv;
+    const TDivision* lead = context.FindDivision(division.LeadDiv);
     const TFightingShip* ownFlag = division.Flagship();
     if (lead == nullptr || lead->Flagship() == nullptr || ownFlag == nullptr) {
         context.Messages().Warn(
@@ -346,16 +346,16 @@ std::optional<TLeadPoints> LeadPoint(TDivision& division, IBattleContext& contex
         const TGeoPos p = PointAhead(leadFlag, static_cast<int>(r) / 2);
         return TLeadPoints{p, p};
     }
-    if (division.AbeamStation(context) && division.Force != nullptr &&
-        division.Force->ForceFlagship() != nullptr) {
+    TForce* force = context.FindForce(division.Force);
+    if (division.AbeamStation(context) && force != nullptr && force->ForceFlagship() != nullptr) {
         int k = 1;
         const TDivision* up = lead;
         for (int steps = 0; up != nullptr && up->Role == roleCore && steps < kMaxLeadChain;
              ++steps) {
             ++k;
-            up = up->LeadDiv;
+            up = context.FindDivision(up->LeadDiv);
         }
-        const TFightingShip& f = *division.Force->ForceFlagship();
+        const TFightingShip& f = *force->ForceFlagship();
         const TGeoPos p = MovePoint(f.Position(), AddBearing(f.OrderedCourse, 90), k * 3000.0);
         return TLeadPoints{p, MovePoint(p, f.Course(), 8000.0)};
     }
@@ -371,7 +371,7 @@ std::optional<TLeadPoints> LeadPoint(TDivision& division, IBattleContext& contex
 }
 
 TGeoPos CoreStartPoint(TDivision& division, IBattleContext& context) {
-    TDivision* lead = division.LeadDiv;
+    const TDivision* lead = context.FindDivision(division.LeadDiv);
     const TFightingShip* ownFlag = division.Flagship();
     if (lead == nullptr || lead->Flagship() == nullptr) {
         context.Messages().Warn(

@@ -1,5 +1,6 @@
 #include "combat/TorpedoMounts.h"
 
+#include "combat/BattleContext.h"
 #include "combat/FightingShip.h"
 #include "core/Random.h"
 #include "core/Rounding.h"
@@ -192,9 +193,10 @@ void ReloadTorpedoMounts(TFightingShip& ship, int seaState, const std::string& t
 }
 
 bool FriendInLineOfFire(const TFightingShip& ship, const TFightingShip& target,
-                        core::IMessages& messages) {
+                        const IBattleContext& world, core::IMessages& messages) {
     const int toTarget = ship.TrueBearingToShip(&target, messages);
-    for (const TFightingShip* friendShip : ship.NearFriends) {
+    for (const TShipId friendId : ship.NearFriends) {
+        const TFightingShip* friendShip = world.FindShip(friendId);
         if (friendShip == nullptr || friendShip == &ship) {
             continue;
         }
@@ -215,12 +217,13 @@ bool FriendInLineOfFire(const TFightingShip& ship, const TFightingShip& target,
 std::vector<TTorpedoMountLine>
 TorpedoMountLines(const TFightingShip& ship, const TFightingShip& target,
                   const std::vector<std::unique_ptr<TFightingShip>>& ships,
-                  core::TRandomGenerator& random, core::IMessages& messages) {
+                  const IBattleContext& world, core::TRandomGenerator& random,
+                  core::IMessages& messages) {
     if (ship.HoldFireUncertain && ship.Aims(batteryMain, target)) {
         return {{kUncertainIdentity}};
     }
     if (ship.CountShipsInBetween(&target, ships, false) >= 1 ||
-        FriendInLineOfFire(ship, target, messages)) {
+        FriendInLineOfFire(ship, target, world, messages)) {
         return {{kFriendInLineOfFire}};
     }
 

@@ -16,6 +16,7 @@ class TRandomGenerator;
 
 namespace tarnwake::combat {
 
+class IBattleContext;
 class TFightingShip;
 
 // The two settings of a torpedo: fast and short (HIGH) or slow and long (LOW).
@@ -88,9 +89,9 @@ inline constexpr const char* kUncertainIdentity = "Uncertain identity. No torped
 inline constexpr const char* kFriendInLineOfFire = "Friendly ship in line of fire!";
 
 // Whether a ship of the firer's near-friends list, or the water it is steaming into, lies
-// within 20 degrees of the bearing to the target.
+// within 20 degrees of the bearing to the target (the friends found in `world`).
 bool FriendInLineOfFire(const TFightingShip& ship, const TFightingShip& target,
-                        core::IMessages& messages);
+                        const IBattleContext& world, core::IMessages& messages);
 
 // The mounts list of `ship` for a torpedo attack on `target`: one line for each mount with its
 // HIGH or LOW course, or why it cannot fire; or the single line saying why the ship may not fire
@@ -99,6 +100,7 @@ bool FriendInLineOfFire(const TFightingShip& ship, const TFightingShip& target,
 std::vector<TTorpedoMountLine>
 TorpedoMountLines(const TFightingShip& ship, const TFightingShip& target,
                   const std::vector<std::unique_ptr<TFightingShip>>& ships,
-                  core::TRandomGenerator& random, core::IMessages& messages);
+                  const IBattleContext& world, core::TRandomGenerator& random,
+                  core::IMessages& messages);
 
 } // namespace tarnwake::combat

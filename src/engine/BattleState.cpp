@@ -217,14 +217,6 @@ TFightingShip* TBattleState::FindSunkShip(combat::TShipId id) const {
     return FindById(SunkShips, id);
 }
 
-TDivision* TBattleState::FindDivision(combat::TDivisionId id) const {
-    return divisionIndex_.Find(Divisions, id);
-}
-
-TForce* TBattleState::FindForce(combat::TForceId id) const {
-    return forceIndex_.Find(Forces, id);
-}
-
 TObjectiveCondition* TBattleState::FindObjective(TObjectiveId id) const {
     return FindById(Objectives, id);
 }

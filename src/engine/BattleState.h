@@ -278,10 +278,16 @@ public:
     combat::TFightingShip* FindShip(combat::TShipId id) const final {
         return shipIndex_.Find(Ships, id);
     }
+    // FindShip for a walk over many ids that neither joins nor retires a ship.
+    TIdIndex<combat::TFightingShip>::TLookup ShipLookup() const { return shipIndex_.Lookup(Ships); }
     // A ship of the sunk list.
     combat::TFightingShip* FindSunkShip(combat::TShipId id) const;
-    combat::TDivision* FindDivision(combat::TDivisionId id) const final;
-    combat::TForce* FindForce(combat::TForceId id) const final;
+    combat::TDivision* FindDivision(combat::TDivisionId id) const final {
+        return divisionIndex_.Find(Divisions, id);
+    }
+    combat::TForce* FindForce(combat::TForceId id) const final {
+        return forceIndex_.Find(Forces, id);
+    }
     TObjectiveCondition* FindObjective(TObjectiveId id) const;
     TReport* FindReport(TReportId id) const;
     campaign::TMinefield* FindMinefield(core::TEntityId<campaign::TMinefieldTag> id) const;

@@ -17,13 +17,31 @@ public:
     using TList = std::vector<std::unique_ptr<T>>;
     using TId = decltype(T::Id);
 
-    T* Find(const TList& list, TId id) const {
-        if (!id || static_cast<std::size_t>(id.Value) >= slots_.size()) {
-            return nullptr;
+    // The look-up over the list and the index as they stand, for a walk over many ids that
+    // changes neither: their extents are read once, not at every id.
+    class TLookup {
+    public:
+        TLookup(const std::vector<std::size_t>& places, const TList& list)
+            : slots_(places.data()), slotCount_(places.size()), things_(list.data()),
+              thingCount_(list.size()) {}
+
+        T* Find(TId id) const {
+            if (!id || static_cast<std::size_t>(id.Value) >= slotCount_) {
+                return nullptr;
+            }
+            const std::size_t at = slots_[static_cast<std::size_t>(id.Value)];
+            return at < thingCount_ && things_[at]->Id == id ? things_[at].get() : nullptr;
         }
-        const std::size_t at = slots_[static_cast<std::size_t>(id.Value)];
-        return at < list.size() && list[at]->Id == id ? list[at].get() : nullptr;
-    }
+
+    private:
+        const std::size_t* slots_;
+        std::size_t slotCount_;
+        const std::unique_ptr<T>* things_;
+        std::size_t thingCount_;
+    };
+
+    TLookup Lookup(const TList& list) const { return {slots_, list}; }
+    T* Find(const TList& list, TId id) const { return Lookup(list).Find(id); }
 
     // The things from position `from` on have joined or moved up.
     void Follow(const TList& list, std::size_t from = 0) {

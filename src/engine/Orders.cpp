@@ -47,9 +47,10 @@ TOrderResult Refused(std::string text) {
 
 const TOrderResult kApplied{TOrderStatus::Applied, {}};
 
-bool IsForceFlagshipDivision(const TDivision& division) {
-    return division.Force != nullptr && division.Flagship() != nullptr &&
-           division.Force->CachedFlagship() == division.Flagship();
+bool IsForceFlagshipDivision(const TBattleState& world, const TDivision& division) {
+    const combat::TForce* force = world.FindForce(division.Force);
+    return force != nullptr && division.Flagship() != nullptr &&
+           force->CachedFlagship() == division.Flagship();
 }
 
 // Whether a field would change what the division has now.
@@ -77,7 +78,7 @@ TOrderResult ApplyDivisionOrder(TBattleState& world, const TDivisionOrder& order
         if (d->LockedAI && !*order.AIControl) {
             return Refused(kUnderAIControl);
         }
-        if (*order.AIControl && realism == kRealismAdmiral && IsForceFlagshipDivision(*d)) {
+        if (*order.AIControl && realism == kRealismAdmiral && IsForceFlagshipDivision(world, *d)) {
             return Refused("In Admiral's mode the force flagship's division stays under your "
                            "command!");
         }
@@ -152,13 +153,14 @@ TOrderResult ApplyDivisionOrder(TBattleState& world, const TDivisionOrder& order
         d->Speed = std::clamp(*order.Speed, 0, std::max(0, d->FastestSpeed()));
     }
     if (order.Lead && d->AIControl) {
-        d->LeadDiv = lead;
+        d->LeadDiv = core::IdOf(lead);
     }
     if (order.PatrolHere && d->Role == combat::rolePatrol && d->Flagship() != nullptr) {
         d->Objective = d->Flagship()->Position();
     }
-    if (order.FlotillaAttack && d->Force != nullptr && IsForceFlagshipDivision(*d)) {
-        d->Force->FlotillaAttack = *order.FlotillaAttack;
+    if (combat::TForce* force = world.FindForce(d->Force);
+        order.FlotillaAttack && force != nullptr && IsForceFlagshipDivision(world, *d)) {
+        force->FlotillaAttack = *order.FlotillaAttack;
     }
     if (order.MakeSmoke) {
         d->MakeSmoke = *order.MakeSmoke;
@@ -187,7 +189,7 @@ TOrderResult ApplyDivisionTarget(TBattleState& world, const TDivisionTargetOrder
     if (target == nullptr || target->Side == d->Side || target->IsNeutral()) {
         return Refused("Select an enemy division as the target!");
     }
-    d->TargetDivision = target;
+    d->TargetDivision = target->Id;
     d->TargetSetByPlayer = true;
     return kApplied;
 }

@@ -88,13 +88,13 @@ void DisplaceDivision(TBattleState& world, TDivision& division) {
         MoveDivisionTo(world, division, point);
         std::vector<TDivision*> followers;
         for (const auto& d : world.Divisions) {
-            if (d->LeadDiv == &division && moved.insert(d.get()).second) {
+            if (d->LedBy(division) && moved.insert(d.get()).second) {
                 followers.push_back(d.get());
             }
         }
         for (std::size_t i = 0; i < followers.size(); ++i) {
             for (const auto& d : world.Divisions) {
-                if (d->LeadDiv == followers[i] && moved.insert(d.get()).second) {
+                if (d->LedBy(*followers[i]) && moved.insert(d.get()).second) {
                     followers.push_back(d.get());
                 }
             }
@@ -127,8 +127,9 @@ void TurnNeutral(TDivision& division, core::TRandomGenerator& random) {
 void RaiseSteamTimes(TBattleState& world, TDivision& division) {
     if (!division.IsNeutral()) {
         division.TimeToRaiseSteam += world.Random().Random(division.RandomTimeToRaiseSteam);
-        if (division.Force != nullptr && division.Force->TimeToRaiseSteam > 0) {
-            division.TimeToRaiseSteam = division.Force->TimeToRaiseSteam;
+        const TForce* force = world.FindForce(division.Force);
+        if (force != nullptr && force->TimeToRaiseSteam > 0) {
+            division.TimeToRaiseSteam = force->TimeToRaiseSteam;
         }
     }
     for (TFightingShip* ship : division.Ships) {
@@ -158,7 +159,7 @@ void HandOverToForce(TBattleState& world, TDivision& division) {
 void PlaceForce(TBattleState& world, TForce& force) {
     core::TRandomGenerator& random = world.Random();
     for (TDivision* d : force.Divisions) {
-        if (d->LeadDiv == nullptr) {
+        if (!d->LeadDiv) {
             d->Role = combat::roleIndependent;
         }
     }
@@ -197,7 +198,7 @@ void PlaceForce(TBattleState& world, TForce& force) {
             d->Course = flagDivision->Course;
             PlaceShipsInFormation(world, *d);
             if (d->Role == combat::roleIndependent) {
-                if (d->LeadDiv == nullptr) {
+                if (!d->LeadDiv) {
                     continue;
                 }
                 ++c;
@@ -214,7 +215,7 @@ void PlaceForce(TBattleState& world, TForce& force) {
                                       yards);
                 }
                 MoveDivisionTo(world, *d, point);
-            } else if (d->LeadDiv != nullptr) {
+            } else if (d->LeadDiv) {
                 MoveToStation(world, *d);
             }
         }
@@ -229,21 +230,22 @@ void DecideDivisionAIControl(TBattleState& world, TDivision& division) {
         division.AIControl = true;
         return;
     }
-    if (division.Force != nullptr && division.Force->AIControl) {
+    const TForce* force = world.FindForce(division.Force);
+    if (force != nullptr && force->AIControl) {
         return;
     }
     if (division.IsNeutral()) {
         division.AIControl = true;
         return;
     }
-    if (division.Force != nullptr && division.FlagDivisionMark) {
+    if (force != nullptr && division.FlagDivisionMark) {
         division.AIControl = false;
         return;
     }
     if (flag == nullptr) {
         return;
     }
-    const bool led = division.LeadDiv != nullptr;
+    const bool led = static_cast<bool>(division.LeadDiv);
     const TShipType t = flag->ShipType;
     switch (world.Rules.InitialAIControl) {
     case engine::aiAllSubordinates:
@@ -294,13 +296,14 @@ void SetDivisionAIControl(TBattleState& world, bool savedGame) {
             DecideDivisionAIControl(world, d);
             // The scenario read who commands each force before the sides were given out: a
             // force the computer now commands is no longer the player's.
+            const TForce* force = world.FindForce(d.Force);
             for (TFightingShip* ship : d.Ships) {
-                ship->PlayerCommanded = d.Force != nullptr && !d.Force->AIControl;
+                ship->PlayerCommanded = force != nullptr && !force->AIControl;
             }
             if (d.Role == combat::roleIndependent) {
-                d.LeadDiv = nullptr;
+                d.LeadDiv = {};
             }
-            if (d.Side == world.PlayerSide && d.Force != nullptr && d.Force->AIControl) {
+            if (d.Side == world.PlayerSide && force != nullptr && force->AIControl) {
                 HandOverToForce(world, d);
             }
         });

@@ -96,22 +96,25 @@ void MoveToCorePoint(TBattleState& world, TDivision& division) {
 }
 
 void MoveToSupportPoint(TBattleState& world, TDivision& division) {
-    if (division.LeadDiv == nullptr) {
+    TDivision* lead = world.FindDivision(division.LeadDiv);
+    if (lead == nullptr) {
         world.Messages().Warn(division.DivisionName + " No screened division!");
         return;
     }
-    MoveTo(world, division, combat::SupportPoint(division, *division.LeadDiv, world));
-    if (division.LeadDiv != nullptr && division.LeadDiv->Formation == combat::formScreen) {
+    MoveTo(world, division, combat::SupportPoint(division, *lead, world));
+    // The support point drops a lead it cannot work from.
+    if (division.LeadDiv && lead->Formation == combat::formScreen) {
         SpreadScreen(world, division);
     }
 }
 
 void MoveToScoutPoint(TBattleState& world, TDivision& division) {
-    if (division.LeadDiv == nullptr) {
+    TDivision* lead = world.FindDivision(division.LeadDiv);
+    if (lead == nullptr) {
         world.Messages().Warn("No screened division!");
         return;
     }
-    if (auto point = combat::ScoutPoint(division, division.LeadDiv, world)) {
+    if (auto point = combat::ScoutPoint(division, lead, world)) {
         MoveDivisionTo(
             world, division,
             MovePoint(*point, AddBearing(division.Course, 180), kScoutStartSetBackYards));
@@ -122,11 +125,12 @@ void MoveToScoutPoint(TBattleState& world, TDivision& division) {
 }
 
 void MoveToScreenPoint(TBattleState& world, TDivision& division) {
-    if (division.LeadDiv == nullptr) {
+    TDivision* lead = world.FindDivision(division.LeadDiv);
+    if (lead == nullptr) {
         world.Messages().Warn("No screened division!");
         return;
     }
-    MoveTo(world, division, combat::ScreenPoint(division, *division.LeadDiv, world));
+    MoveTo(world, division, combat::ScreenPoint(division, *lead, world));
     if (division.Formation == combat::formScreen) {
         SpreadScreen(world, division);
     }
@@ -170,7 +174,7 @@ void PlaceShipsInFormation(TBattleState& world, TDivision& division) {
             PlaceShipsAtScreenPoints(world, division, kSearchLineSetBackYards);
             break;
         case combat::formScreen:
-            if (division.LeadDiv != nullptr) {
+            if (division.LeadDiv) {
                 combat::UpdateScreenPoints(division, world);
                 PlaceShipsAtScreenPoints(world, division, kScreenSetBackYards);
             }

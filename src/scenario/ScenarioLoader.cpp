@@ -87,16 +87,11 @@ int ForceLevelOf(const TBattleState& world, int side) {
     return engine::flVariable;
 }
 
-bool InList(const TBattleState& world, const TDivision* division) {
-    return std::any_of(world.Divisions.begin(), world.Divisions.end(),
-                       [division](const auto& d) { return d.get() == division; });
-}
-
 void ResolveLeads(TBattleState& world) {
     for (const auto& d : world.Divisions) {
         d->LeadDiv = d->LeadDivName == core::kNoReference
-                         ? nullptr
-                         : FindDivWithName(world, d->LeadDivName, d->Side);
+                         ? combat::TDivisionId()
+                         : core::IdOf(FindDivWithName(world, d->LeadDivName, d->Side));
     }
 }
 
@@ -105,10 +100,11 @@ void ResolveLeads(TBattleState& world) {
 void DependentDivisionPass(TBattleState& world) {
     for (int i = static_cast<int>(world.Divisions.size()) - 1; i >= 0; --i) {
         TDivision* d = world.Divisions[static_cast<std::size_t>(i)].get();
-        if (d->Probability == -1 && (d->LeadDiv == nullptr || !InList(world, d->LeadDiv))) {
+        const bool leadInPlay = world.FindDivision(d->LeadDiv) != nullptr;
+        if (d->Probability == -1 && !leadInPlay) {
             world.RemoveDivision(d);
-        } else if (d->LeadDiv != nullptr && !InList(world, d->LeadDiv)) {
-            d->LeadDiv = nullptr;
+        } else if (d->LeadDiv && !leadInPlay) {
+            d->LeadDiv = {};
         }
     }
 }
@@ -183,12 +179,12 @@ bool ShipAlreadyInPlay(const TBattleState& world, const TFightingShip& ship, int
 void PlaceDependentDivisions(TBattleState& world) {
     for (std::size_t i = 0; i < world.Divisions.size(); ++i) {
         TDivision& d = *world.Divisions[i];
-        if (d.Probability != -1 || d.LeadDiv == nullptr || !InList(world, d.LeadDiv) ||
-            !d.HasShips() || !d.LeadDiv->HasShips()) {
+        const TDivision* lead = world.FindDivision(d.LeadDiv);
+        if (d.Probability != -1 || lead == nullptr || !d.HasShips() || !lead->HasShips()) {
             continue;
         }
         const double range =
-            map::RangeYards(d.Flagship()->Position(), d.LeadDiv->Flagship()->Position());
+            map::RangeYards(d.Flagship()->Position(), lead->Flagship()->Position());
         if (range > kStationMoveRangeYards) {
             MoveToStation(world, d);
         }
@@ -293,8 +289,8 @@ private:
             ReportSpeedAboveDesign(d);
             engine::StartDivisionTrack(d);
             if (!d.IsNeutral()) {
-                if (d.Force != nullptr) {
-                    d.Force->Divisions.push_back(&d);
+                if (TForce* force = world_.FindForce(d.Force)) {
+                    force->Divisions.push_back(&d);
                 } else {
                     world_.Messages().Warn("Warning! Division: " + d.DivisionName +
                                            " belongs to no force! (" +
@@ -534,7 +530,7 @@ void LoadDivisionData(TBattleState& world, const TSectionReader& reader, TDivisi
                                     Number(static_cast<int>(world.Forces.size())) +
                                     " forces of the scenario");
         }
-        d.Force = world.Forces[static_cast<std::size_t>(force)].get();
+        d.Force = world.Forces[static_cast<std::size_t>(force)]->Id;
     } catch (const std::exception& e) {
         world.Messages().Error(
             core::ProcedureErrorText("LoadDivisionData", "Division: " + d.DivisionName, e.what()));
@@ -608,8 +604,8 @@ void LoadDivisionShips(TBattleState& world, const TSectionReader& reader, TDivis
                 ship.SetCourse(d.Course);
             }
             ship.OrderedCourse = ship.Course();
-            if (d.Force != nullptr) {
-                ship.PlayerCommanded = !d.Force->AIControl;
+            if (const TForce* force = world.FindForce(d.Force)) {
+                ship.PlayerCommanded = !force->AIControl;
             }
         }
     } catch (const std::exception& e) {

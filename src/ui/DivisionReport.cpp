@@ -301,8 +301,7 @@ void TdlgDivisionReport::Open(TDivision* division, int courseValue, TFightingShi
     holdFire10_->setChecked(Division()->HoldFireMinutes >= 1 &&
                             Division()->HoldFireMinutes <= combat::kHoldFireShort);
     holdTorpedoFire_->setChecked(Division()->HoldTorpedoFire);
-    const int leadIndex =
-        Division()->LeadDiv != nullptr ? lead_->findData(Division()->LeadDiv->Id.Value) : 0;
+    const int leadIndex = Division()->LeadDiv ? lead_->findData(Division()->LeadDiv.Value) : 0;
     lead_->setCurrentIndex(std::max(leadIndex, 0));
 
     aiControl_->setChecked(Division()->AIControl);
@@ -312,7 +311,8 @@ void TdlgDivisionReport::Open(TDivision* division, int courseValue, TFightingShi
     aiBoxAllowed_ =
         realism > engine::kRealismAdmiral || (!flagshipDivision && !Division()->AIControl);
     flotillaAttack_->setVisible(flagshipDivision);
-    flotillaAttack_->setChecked(flagshipDivision && Division()->Force->FlotillaAttack);
+    flotillaAttack_->setChecked(flagshipDivision &&
+                                world_.FindForce(Division()->Force)->FlotillaAttack);
     selectTarget_->setEnabled(realism > engine::kRealismAdmiral);
     ShowTarget();
     objective_->setText(Division()->Objective == map::TGeoPos{}
@@ -406,20 +406,22 @@ void TdlgDivisionReport::HideFor(void (TdlgDivisionReport::*request)()) {
 }
 
 bool TdlgDivisionReport::IsForceFlagshipDivision() const {
-    if (Division() == nullptr || Division()->Force == nullptr || !Division()->HasShips()) {
+    combat::TForce* force = Division() != nullptr ? world_.FindForce(Division()->Force) : nullptr;
+    if (force == nullptr || !Division()->HasShips()) {
         return false;
     }
-    return Division()->Force->ForceFlagship() == Division()->Flagship();
+    return force->ForceFlagship() == Division()->Flagship();
 }
 
 void TdlgDivisionReport::FillLeadList() {
     const QSignalBlocker block(lead_);
     lead_->clear();
     lead_->addItem("None", 0);
-    if (Division()->Force == nullptr) {
+    const combat::TForce* force = world_.FindForce(Division()->Force);
+    if (force == nullptr) {
         return;
     }
-    for (TDivision* other : Division()->Force->Divisions) {
+    for (TDivision* other : force->Divisions) {
         if (other == Division() || other == nullptr) {
             continue;
         }
@@ -463,9 +465,8 @@ void TdlgDivisionReport::ShowAreaSmoke() {
 }
 
 void TdlgDivisionReport::ShowTarget() {
-    target_->setText(Division()->TargetDivision != nullptr
-                         ? Q(Division()->TargetDivision->Description())
-                         : QString());
+    const TDivision* target = world_.FindDivision(Division()->TargetDivision);
+    target_->setText(target != nullptr ? Q(target->Description()) : QString());
 }
 
 void TdlgDivisionReport::FillShipList(const TFightingShip* selected) {

@@ -1230,7 +1230,7 @@ void TfrmMain::DetachShip(combat::TFightingShip* ship) {
 }
 
 std::vector<combat::TDivision*> TfrmMain::Subordinates(const combat::TDivision* division) const {
-    return TOrderOfBattle::Subordinates(division);
+    return tree_->Subordinates(division);
 }
 
 void TfrmMain::GoToDivision(combat::TDivision* division) {

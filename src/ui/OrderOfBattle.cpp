@@ -129,6 +129,11 @@ MatchChildren(QTreeWidget& tree, QTreeWidgetItem& parent, const std::vector<TWan
     return nodes;
 }
 
+// The division's line in the tree, under its lead.
+QString TreeLine(const engine::TBattleState& world, const combat::TDivision& division) {
+    return Q(division.TreeText(world.FindDivision(division.LeadDiv)));
+}
+
 } // namespace
 
 TOrderOfBattle::TOrderOfBattle(TGameSession& session, QWidget* parent)
@@ -175,7 +180,7 @@ void TOrderOfBattle::Update() {
         auto [forceItem, newForce] = forceItems[f];
         std::vector<TWantedNode> divisionNodes;
         for (const combat::TDivision* division : force->Divisions) {
-            divisionNodes.push_back({nkDivision, division->Id.Value, Q(division->TreeText())});
+            divisionNodes.push_back({nkDivision, division->Id.Value, TreeLine(*world, *division)});
         }
         const auto divisionItems = MatchChildren(*this, *forceItem, divisionNodes);
         for (std::size_t d = 0; d < force->Divisions.size(); ++d) {
@@ -231,9 +236,11 @@ bool TOrderOfBattle::ChooseShip(const combat::TFightingShip* ship) {
 }
 
 void TOrderOfBattle::RefreshDivisionNode(const combat::TDivision* division) {
+    const engine::TBattleState* world = session_.World();
     for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
-        if (division != nullptr && IsNode(*it, nkDivision, division->Id.Value)) {
-            (*it)->setText(0, Q(division->TreeText()));
+        if (world != nullptr && division != nullptr &&
+            IsNode(*it, nkDivision, division->Id.Value)) {
+            (*it)->setText(0, TreeLine(*world, *division));
             return;
         }
     }
@@ -360,12 +367,16 @@ void TOrderOfBattle::DetachShip(combat::TFightingShip* ship) {
     }
 }
 
-std::vector<combat::TDivision*> TOrderOfBattle::Subordinates(const combat::TDivision* division) {
+std::vector<combat::TDivision*>
+TOrderOfBattle::Subordinates(const combat::TDivision* division) const {
     std::vector<combat::TDivision*> result;
-    if (division == nullptr || division->Force == nullptr) {
+    const engine::TBattleState* world = session_.World();
+    const combat::TForce* force =
+        world != nullptr && division != nullptr ? world->FindForce(division->Force) : nullptr;
+    if (force == nullptr) {
         return result;
     }
-    for (combat::TDivision* other : division->Force->Divisions) {
+    for (combat::TDivision* other : force->Divisions) {
         if (other != division) {
             result.push_back(other);
         }

@@ -49,7 +49,7 @@ public:
     // "Detach" on a ship of the player's: refused, or confirmed and ordered.
     void DetachShip(combat::TFightingShip* ship);
     // The other divisions of a division's force, in the force's order.
-    static std::vector<combat::TDivision*> Subordinates(const combat::TDivision* division);
+    std::vector<combat::TDivision*> Subordinates(const combat::TDivision* division) const;
 
     void keyboardSearch(const QString&) override {}
 

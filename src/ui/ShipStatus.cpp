@@ -719,7 +719,7 @@ void TdlgShipStatus::ShowSighted() {
         return;
     }
     std::string text;
-    for (const TFightingShip* other : Ship()->Sighted) {
+    for (const TFightingShip* other : combat::ShipsNamed(world_, Ship()->Sighted)) {
         if (!text.empty()) {
             text += "\n";
         }

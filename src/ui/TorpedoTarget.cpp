@@ -97,8 +97,8 @@ void TdlgTorpedoTarget::FillTargets() {
     targets_->clear();
     int current = 0;
     if (ship != nullptr) {
-        for (const TFightingShip* enemy : ship->Sighted) {
-            if (enemy == nullptr || enemy->IsLandTarget() || enemy->Side == ship->Side) {
+        for (const TFightingShip* enemy : combat::ShipsNamed(world_, ship->Sighted)) {
+            if (enemy->IsLandTarget() || enemy->Side == ship->Side) {
                 continue;
             }
             const int range = ship->GetRoundedRangeToShip(enemy, false, estimates_, messages_);
@@ -134,7 +134,7 @@ void TdlgTorpedoTarget::FillMounts() {
     estimates_.Seed(world_.SeedValue() ^ (static_cast<std::uint64_t>(world_.TimeElapsed) << 32) ^
                     static_cast<std::uint64_t>(ship->Id.Value) ^
                     (static_cast<std::uint64_t>(target->Id.Value) << 16));
-    lines_ = combat::TorpedoMountLines(*ship, *target, world_.Ships, estimates_, messages_);
+    lines_ = combat::TorpedoMountLines(*ship, *target, world_.Ships, world_, estimates_, messages_);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         auto* item = new QListWidgetItem(Q(lines_[i].Text), mounts_);
         item->setData(kLineRole, static_cast<int>(i));

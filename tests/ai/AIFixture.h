@@ -110,7 +110,7 @@ protected:
 
     // `observer` has `enemy` in sight this minute, as the lookouts would leave it.
     static void Sees(combat::TFightingShip& observer, combat::TFightingShip& enemy) {
-        observer.Sighted.push_back(&enemy);
+        observer.Sighted.push_back(enemy.Id);
         observer.SeenThisMinute = true;
         enemy.SeenThisMinute = true;
     }
@@ -130,7 +130,7 @@ protected:
             std::make_unique<combat::TForce>(division.DivisionName + " force", division.Side));
         f.Mission = mission;
         f.Divisions.push_back(&division);
-        division.Force = &f;
+        division.Force = f.Id;
         return f;
     }
 

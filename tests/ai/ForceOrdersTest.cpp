@@ -88,7 +88,7 @@ TEST_F(ForceOrdersTest, AForceFacingTwiceItsStrengthTires) {
     combat::TForce& force = ForceOf(own);
     for (int i = 0; i < 3; ++i) {
         force.KnownEnemies.push_back(
-            &Single("Enemy " + std::to_string(i), 1, TShipType::BB, At(0, 20000 + 1000 * i)));
+            Single("Enemy " + std::to_string(i), 1, TShipType::BB, At(0, 20000 + 1000 * i)).Id);
     }
     // Outgunned by three battleships: 20 for the heavy ships, 20 again without any of its own,
     // and 60 for being weaker by a fifth, by half and by twice: 100 against odds of 200.

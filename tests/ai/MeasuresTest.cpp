@@ -173,7 +173,7 @@ TEST_F(MeasuresTest, ACoreDivisionMayBreakAwayOnlyWhenItsLeadIsBreakingOff) {
     TDivision& own = Squadron("Own", 0, TShipType::BB, At(0, 0));
     combat::TForce& force = ForceOf(own);
     own.Role = combat::roleCore;
-    own.LeadDiv = &lead;
+    own.LeadDiv = lead.Id;
     TFightingShip& enemy =
         Single("Enemy", 1, TShipType::BB, map::MovePoint(lead.Flagship()->Position(), 90, 15000));
     Sees(*lead.Flagship(), enemy);
@@ -216,7 +216,7 @@ TEST_F(MeasuresTest, ACoreDivisionMayBreakAwayOnlyWhenItsLeadIsBreakingOff) {
     own.Role = combat::roleSupport;
     EXPECT_TRUE(ai::MayBreakAway(context, own));
     own.Role = combat::roleCore;
-    own.LeadDiv = nullptr;
+    own.LeadDiv = {};
     EXPECT_TRUE(ai::MayBreakAway(context, own));
 }
 

@@ -128,7 +128,7 @@ TEST_F(NavigationTest, ACourseIsClearOfEnemiesItKeepsWellAwayFrom) {
 // The literal rule: every filter in its order, the costly divergence test for every enemy.
 bool ClearByTheLetter(const ai::TDecisionContext& context, const TFightingShip& ship, int course,
                       int minAngle) {
-    for (const TFightingShip* other : ship.Sighted) {
+    for (const TFightingShip* other : combat::ShipsNamed(context.World, ship.Sighted)) {
         if (other->Side == ship.Side || other->ShipType == TShipType::DD ||
             ship.ShipType == TShipType::DD || ai::CoursesDiverge(context, ship, *other, course)) {
             continue;
@@ -346,7 +346,7 @@ protected:
         : lead(Squadron("Lead", 0, TShipType::BB, At(0, 0), 0, 2)),
           follower(Squadron("Follower", 0, TShipType::BB, At(0, 0))) {
         follower.Role = combat::roleCore;
-        follower.LeadDiv = &lead;
+        follower.LeadDiv = lead.Id;
         lead.Speed = 16;
     }
     // Where the lead's rear ship is.
@@ -444,11 +444,11 @@ TEST_F(NavigationTest, AFlagDivisionBoxedInByItsOwnBattleshipsFindsNoStanceCours
     d.FlagDivisionMark = true;
     TFightingShip& own = *d.Flagship();
     for (const int bearing : {0, 20, 340, 50, 310}) {
-        own.NearFriends.push_back(&Single("Friend", 0, TShipType::BB, At(bearing, 2000)));
+        own.NearFriends.push_back(Single("Friend", 0, TShipType::BB, At(bearing, 2000)).Id);
     }
     EXPECT_TRUE(ai::StanceCourseCheck(context, d)); // 80 either side is still open
     for (const int bearing : {80, 280}) {
-        own.NearFriends.push_back(&Single("Friend", 0, TShipType::B, At(bearing, 2500)));
+        own.NearFriends.push_back(Single("Friend", 0, TShipType::B, At(bearing, 2500)).Id);
     }
     EXPECT_FALSE(ai::StanceCourseCheck(context, d));
     // Only the independent flag division is held to it.

@@ -215,7 +215,7 @@ TEST_F(StanceCourseTest, TheBestReportIsSteeredForOnlyOverOpenSea) {
     TDivision& own = Squadron("Cruisers", 0, TShipType::CA, At(0, 0), 0);
     own.TacticalStance = combat::stanceNoEnemySighted;
     own.Role = combat::roleIndependent;
-    own.Force = force_;
+    own.Force = force_->Id;
     force_->Divisions.push_back(&own);
     // A big enemy is known, out of sight: the reports, not the mission, lead the search.
     world.Sides[0].ImportantEnemy = Single("Far away", 1, TShipType::BB, At(180, 300000)).Id;

@@ -140,7 +140,7 @@ TEST_F(StanceTest, BehindADisengagingLeadAWithdrawingForceBreaksOffAndNothingLat
     lead.TacticalStance = combat::stanceDisengage;
     TDivision& own = Own(TShipType::BB);
     own.Role = combat::roleSupport;
-    own.LeadDiv = &lead;
+    own.LeadDiv = lead.Id;
     Enemy("Enemy", TShipType::BB, 90, 12000);
     // A destroyer close on the bow and heavy damage would each have turned the division away.
     Enemy("Flotilla", TShipType::DD, 10, 3000);
@@ -155,7 +155,7 @@ TEST_F(StanceTest, BehindADisengagingLeadAWithdrawingForceBreaksOffAndNothingLat
     for (const TCase& c :
          {TCase{1, combat::stanceIncrease, "Own selects INCREASE on FORCE WITHDRAW"},
           TCase{2, combat::stanceDisengage, "Own selects DISENGAGE on FORCE WITHDRAW"}}) {
-        own.Force->WithdrawalLevel = c.withdrawal;
+        world.FindForce(own.Force)->WithdrawalLevel = c.withdrawal;
         traced.clear();
         EXPECT_EQ(c.expected, Decide(own, {}));
         EXPECT_EQ(std::vector<std::string>{c.reason}, Reasons());
@@ -184,7 +184,7 @@ TEST_F(StanceTest, AScoutCruiserFarFromItsLeadHoldsFourTimesInFiveWhenFiredAtNea
     TDivision& lead = Squadron("Lead", 0, TShipType::BC, At(180, 16000));
     TDivision& own = Own(TShipType::CL);
     own.Role = combat::roleScout;
-    own.LeadDiv = &lead;
+    own.LeadDiv = lead.Id;
     // An enemy cruiser just inside the reach of the 6-inch guns (12,000 yards), firing.
     Enemy("Enemy", TShipType::CL, 90, 11500);
     own.Flagship()->ShipsFiringAtMe = 1;

@@ -107,11 +107,10 @@ TEST(Division, TreeText) {
     lead.Shortname = "1BS";
     TDivision d("4th LCS", core::sideFirst);
     d.Role = roleScreen;
-    EXPECT_EQ("4th LCS (Scr)", d.TreeText());
-    d.LeadDiv = &lead;
-    EXPECT_EQ("4th LCS (Scr 1BS)", d.TreeText());
+    EXPECT_EQ("4th LCS (Scr)", d.TreeText(nullptr));
+    EXPECT_EQ("4th LCS (Scr 1BS)", d.TreeText(&lead));
     d.Role = rolePatrol;
-    EXPECT_EQ("4th LCS ( 1BS)", d.TreeText());
+    EXPECT_EQ("4th LCS ( 1BS)", d.TreeText(&lead));
 }
 
 TEST(Division, FuelIsBurnedFiveMinutesAtATime) {

@@ -39,7 +39,7 @@ TEST_F(Forces, WaypointsAreReachedInsideThreeThousandYards) {
     TForce force("I SG", core::sideSecond);
     TDivision& bcs = Division("I SG", 1, 0, TShipType::BC, 5, At(0, 2999));
     TDivision& scouts = Division("II SG", 1, 0, TShipType::CL, 4, At(0, 30000));
-    scouts.LeadDiv = &bcs;
+    scouts.LeadDiv = bcs.Id;
     force.Divisions = {&bcs, &scouts};
     force.Waypoints = {origin, At(0, 50000)};
     EXPECT_TRUE(force.AdvanceWaypoints(*this));

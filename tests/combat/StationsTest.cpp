@@ -55,7 +55,7 @@ TEST_F(Stations, ScoutsFanOutAheadOfTheLead) {
     TDivision& lead = Division("BCF", 0, 0, TShipType::BC, 4);
     TDivision& pair = Division("1st LCS", 0, 0, TShipType::CL, 2, At(0, 12000));
     pair.Role = combat::roleScout;
-    pair.LeadDiv = &lead;
+    pair.LeadDiv = lead.Id;
     auto p = combat::ScoutPoint(pair, &lead, *this);
     ASSERT_TRUE(p);
     EXPECT_EQ(20, Bearing(lead.Flagship()->Position(), *p)); // two ships: 20 degrees off
@@ -68,15 +68,15 @@ TEST_F(Stations, ScoutsFanOutAheadOfTheLead) {
 
     TDivision& second = Division("3rd LCS", 0, 0, TShipType::CL, 4, At(0, 12000));
     second.Role = combat::roleScout;
-    second.LeadDiv = &lead;
+    second.LeadDiv = lead.Id;
     EXPECT_EQ(315, Bearing(lead.Flagship()->Position(), *combat::ScoutPoint(pair, &lead, *this)));
     EXPECT_EQ(45, Bearing(lead.Flagship()->Position(), *combat::ScoutPoint(second, &lead, *this)));
 
     // A lead without ships is dropped.
     TDivision& empty = Division("Gone", 0, 0, TShipType::BC, 0);
-    second.LeadDiv = &empty;
+    second.LeadDiv = empty.Id;
     EXPECT_FALSE(combat::ScoutPoint(second, &empty, *this));
-    EXPECT_EQ(nullptr, second.LeadDiv);
+    EXPECT_FALSE(second.LeadDiv);
     EXPECT_EQ(combat::roleIndependent, second.Role);
 }
 
@@ -91,7 +91,7 @@ TEST_F(Stations, SupportStationsOnTheDisengagedQuarter) {
     TDivision& second = Division("2nd LCS", 0, 0, TShipType::CL, 4, At(180, 4000));
     for (TDivision* d : {&first, &second}) {
         d->Role = combat::roleSupport;
-        d->LeadDiv = &line;
+        d->LeadDiv = line.Id;
     }
     const auto flag = line.Flagship()->Position();
     const auto p1 = combat::SupportPoint(first, line, *this);
@@ -122,7 +122,7 @@ TEST_F(Stations, NightSupportStationsCloseInForNaviesUntrainedAtNight) {
     support.Role = combat::roleSupport;
     for (TDivision* lead : {&cruisers, &battleships}) {
         lead->Flagship()->LightState = 2;
-        support.LeadDiv = lead;
+        support.LeadDiv = core::IdOf(lead);
         const auto p = combat::SupportPoint(support, *lead, *this);
         ASSERT_TRUE(p);
         const auto from = lead->Flagship()->Position();
@@ -140,7 +140,7 @@ TEST_F(Stations, CoreDivisionsFollowTheirLead) {
     combat::PlaceLineAhead(lead);
     TDivision& core = Division("4th BS", 0, 0, TShipType::BB, 4, At(180, 5000));
     core.Role = combat::roleCore;
-    core.LeadDiv = &lead;
+    core.LeadDiv = lead.Id;
     auto points = combat::LeadPoint(core, *this);
     ASSERT_TRUE(points);
     // 1,000 yards from the lead's rear ship toward this flagship; steer past the rear ship.
@@ -158,7 +158,7 @@ TEST_F(Stations, CoreDivisionsFollowTheirLead) {
     EXPECT_NEAR(1000, Range(lead.RearShip()->Position(), start), kYardTolerance);
     EXPECT_EQ(180, Bearing(lead.RearShip()->Position(), start));
 
-    core.LeadDiv = nullptr;
+    core.LeadDiv = {};
     EXPECT_FALSE(combat::LeadPoint(core, *this));
     EXPECT_EQ("No lead division or flagship for lead point calculation!\rDivision: 4th BS",
               messages.Texts().back());
@@ -168,7 +168,7 @@ TEST_F(Stations, ScreenPointAheadOfTheScreenedDivision) {
     TDivision& fleet = Division("Battle Fleet", 0, 90, TShipType::BB, 4);
     TDivision& screen = Division("4th Flotilla", 0, 90, TShipType::DD, 8, At(90, 3000));
     screen.Role = combat::roleScreen;
-    screen.LeadDiv = &fleet;
+    screen.LeadDiv = fleet.Id;
     const auto p = combat::ScreenPoint(screen, fleet, *this);
     EXPECT_EQ(combat::formScreen, screen.Formation);
     EXPECT_NEAR(3000, Range(fleet.Flagship()->Position(), *p), kYardTolerance);

@@ -226,7 +226,7 @@ TEST_F(TorpedoWindow, EachMountShowsItsSettingAndCourseOrWhyItCannotFire) {
     // The estimate (+1 - 1: 15 knots) and no doubt on either setting's course. HIGH leads by
     // asin(-15/37) = -24 degrees, LOW by asin(-15/27) = -34.
     TScriptedRandom random({1, 1, 99, 99, 99, 99});
-    const auto lines = TorpedoMountLines(*firer, *target, ships, random, messages);
+    const auto lines = TorpedoMountLines(*firer, *target, ships, *this, random, messages);
     EXPECT_EQ(0U, random.Left());
     EXPECT_EQ((std::vector<std::string>{"Forward (sub) Out of arc ",
                                         "Starboard broadside swivel mount HIGH 66",
@@ -241,11 +241,11 @@ TEST_F(TorpedoWindow, EachMountShowsItsSettingAndCourseOrWhyItCannotFire) {
     target->SetPosition(At(90, 6000));
     TScriptedRandom far({1, 1, 99, 99});
     EXPECT_EQ("Starboard broadside swivel mount LOW 56",
-              TorpedoMountLines(*firer, *target, ships, far, messages)[1].Text);
+              TorpedoMountLines(*firer, *target, ships, *this, far, messages)[1].Text);
     target->SetPosition(At(90, 20000));
     TScriptedRandom beyond({1, 1});
     EXPECT_EQ("Starboard broadside swivel mount No solution ",
-              TorpedoMountLines(*firer, *target, ships, beyond, messages)[1].Text);
+              TorpedoMountLines(*firer, *target, ships, *this, beyond, messages)[1].Text);
 }
 
 TEST_F(TorpedoWindow, AnUncertainTargetOrAFriendInTheWayStopsAllTorpedoFire) {
@@ -253,24 +253,24 @@ TEST_F(TorpedoWindow, AnUncertainTargetOrAFriendInTheWayStopsAllTorpedoFire) {
     firer->HoldFireUncertain = true;
     firer->Targets[batteryMain] = tarnwake::core::IdOf(target);
     EXPECT_EQ((std::vector<std::string>{kUncertainIdentity}),
-              Texts(TorpedoMountLines(*firer, *target, ships, none, messages)));
+              Texts(TorpedoMountLines(*firer, *target, ships, *this, none, messages)));
     firer->HoldFireUncertain = false;
 
     // A friend 1500 yards off on bearing 110 steaming north: she is 20 degrees off the line
     // of fire, but the water 400 yards ahead of her is on it.
     TDivision& other = Division("Lookout", 0, 0, TShipType::DD, 1, At(110, 1500));
-    firer->NearFriends = {other.Ships[0]};
+    firer->NearFriends = {other.Ships[0]->Id};
     EXPECT_EQ((std::vector<std::string>{kFriendInLineOfFire}),
-              Texts(TorpedoMountLines(*firer, *target, ships, none, messages)));
+              Texts(TorpedoMountLines(*firer, *target, ships, *this, none, messages)));
     // Steaming south, the friend clears the line.
     other.Ships[0]->SetCourse(180);
-    EXPECT_FALSE(FriendInLineOfFire(*firer, *target, messages));
+    EXPECT_FALSE(FriendInLineOfFire(*firer, *target, *this, messages));
 
     // A ship of the own side right on the line of fire, friend list or not.
     firer->NearFriends.clear();
     Division("Lennox", 0, 0, TShipType::DD, 1, At(90, 1500));
     EXPECT_EQ((std::vector<std::string>{kFriendInLineOfFire}),
-              Texts(TorpedoMountLines(*firer, *target, ships, none, messages)));
+              Texts(TorpedoMountLines(*firer, *target, ships, *this, none, messages)));
 }
 
 } // namespace

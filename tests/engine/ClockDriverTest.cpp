@@ -122,7 +122,7 @@ TEST_F(ClockFixture, SpeedDropsToNormalWithAnEnemyInSight) {
     engine::IssueOrder(world, engine::TSpeedOrder{4});
     driver.RunHeadless(1);
     EXPECT_EQ(4, world.SpeedIndex); // nothing in sight
-    lion->Sighted.push_back(seydlitz);
+    lion->Sighted.push_back(seydlitz->Id);
     driver.RunHeadless(1);
     EXPECT_EQ(1, world.SpeedIndex);
     engine::IssueOrder(world, engine::TSpeedOrder{2});
@@ -130,7 +130,7 @@ TEST_F(ClockFixture, SpeedDropsToNormalWithAnEnemyInSight) {
     EXPECT_EQ(2, world.SpeedIndex); // "Fast" is left alone
     lion->Sighted.clear();
     auto& neutral = *AddShipInDivision("Collier", 3);
-    lion->Sighted.push_back(&neutral);
+    lion->Sighted.push_back(neutral.Id);
     engine::IssueOrder(world, engine::TSpeedOrder{5});
     driver.RunHeadless(1);
     EXPECT_EQ(5, world.SpeedIndex); // a neutral is no enemy
@@ -167,7 +167,7 @@ TEST_F(ClockFixture, QuietSeaEndsTheGameAfterItsLength) {
 
 TEST_F(ClockFixture, ASideWithoutShipsEndsTheGameButInACampaignOnlyLater) {
     world.Length = 100;
-    lion->Sighted.push_back(seydlitz);
+    lion->Sighted.push_back(seydlitz->Id);
     seydlitz->Sinking = 5;
     world.Campaign = true;
     driver.RunHeadless(50);
@@ -187,7 +187,7 @@ TEST_F(ClockFixture, AutosaveEveryHourOrNever) {
         saves.push_back(file.filename().string());
         return true;
     };
-    lion->Sighted.push_back(seydlitz);
+    lion->Sighted.push_back(seydlitz->Id);
     driver.RunHeadless(130);
     EXPECT_TRUE(saves.empty()); // autosave 0
     world.Preferences.AutosaveMinutes = 60;
@@ -200,11 +200,11 @@ TEST_F(ClockFixture, AutosaveEveryHourOrNever) {
 
 TEST_F(ClockFixture, RemovingAShipClearsEveryReferenceToIt) {
     lion->Targets[combat::batteryMain] = tarnwake::core::IdOf(seydlitz);
-    lion->Sighted.push_back(seydlitz);
+    lion->Sighted.push_back(seydlitz->Id);
     auto& force =
         world.AddForce(std::make_unique<combat::TForce>("I SG", tarnwake::core::sideSecond));
     TDivision* german = world.Divisions[1].get();
-    german->Force = &force;
+    german->Force = force.Id;
     force.Divisions.push_back(german);
     ASSERT_EQ(seydlitz, force.ForceFlagship());
     world.Log.AddLogLine("1Seydlitz is hit", seydlitz);
@@ -221,9 +221,9 @@ TEST_F(ClockFixture, RemovingAShipClearsEveryReferenceToIt) {
     EXPECT_TRUE(german->Ships.empty());
     EXPECT_EQ(nullptr, force.CachedFlagship());
 
-    world.Divisions[0]->LeadDiv = german;
+    world.Divisions[0]->LeadDiv = core::IdOf(german);
     world.RemoveDivision(german);
-    EXPECT_EQ(nullptr, world.Divisions[0]->LeadDiv);
+    EXPECT_FALSE(world.Divisions[0]->LeadDiv);
     EXPECT_TRUE(force.Divisions.empty());
 }
 

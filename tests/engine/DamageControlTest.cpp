@@ -62,7 +62,7 @@ TEST_F(ShipsMinuteTest, ALoneTransportNearAnEnemyCruiserHeavesToUnlessProtected)
         TDivision& cruiser = AddDivision("Cruiser", 0, 0, 15, 1, At(0, 20000), TShipType::CL);
         Warned(*cruiser.Flagship());
         TFightingShip& transport = *convoy.Flagship();
-        transport.Sighted = {cruiser.Flagship()};
+        transport.Sighted = {cruiser.Flagship()->Id};
         auto script = std::make_unique<core::TScriptedRandom>(c.script);
         core::TScriptedRandom& rolls = *script;
         world.UseGenerator(std::move(script));
@@ -88,7 +88,7 @@ TEST_F(ShipsMinuteTest, ShipsRaiseSteamAtSeaButWaitInHarbourUntilAlerted) {
         force.PlayerSteered = true;
         force.InPort = inPort;
         TDivision& d = AddDivision("1st LCS", 0, 0, 20, 1, origin, TShipType::CL, 4000);
-        d.Force = &force;
+        d.Force = force.Id;
         TFightingShip& ship = *d.Flagship();
         Warned(ship);
         ship.TimeToRaiseSteam = 2;

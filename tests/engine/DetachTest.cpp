@@ -129,16 +129,16 @@ TEST_F(DetachTest, AShipKeepsHerDivisionsRoleAndEscortsUnlessCrippled) {
     TDivision& lead = AddDivision("Fleet", 0, 0, 15, 1);
     TDivision& line = Line(15, 21, 600.0);
     line.Role = combat::roleScout;
-    line.LeadDiv = &lead;
+    line.LeadDiv = lead.Id;
     TDivision& escort = AddDivision("Flotilla", 0, 0, 15, 3, {}, TShipType::DD, 900);
-    escort.LeadDiv = &line;
+    escort.LeadDiv = line.Id;
     escort.Role = combat::roleScreen;
 
     TDivision* sound = engine::DetachShip(world, line, nullptr);
     ASSERT_NE(nullptr, sound);
     EXPECT_EQ("Slow *", sound->DivisionName);
     EXPECT_EQ(combat::roleScout, sound->Role);
-    EXPECT_EQ(&lead, sound->LeadDiv);
+    EXPECT_EQ(lead.Id, sound->LeadDiv);
     EXPECT_FALSE(sound->GoHome);
 
     // A cripple goes home alone; the destroyers screening her division give up their leader
@@ -153,7 +153,7 @@ TEST_F(DetachTest, AShipKeepsHerDivisionsRoleAndEscortsUnlessCrippled) {
     TDivision* screen = DivisionNamed("Flotilla 1 *");
     ASSERT_NE(nullptr, screen);
     EXPECT_EQ(combat::roleScreen, screen->Role);
-    EXPECT_EQ(home, screen->LeadDiv);
+    EXPECT_EQ(home->Id, screen->LeadDiv);
     EXPECT_EQ(2U, escort.Ships.size());
 }
 

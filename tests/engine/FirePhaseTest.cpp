@@ -76,7 +76,7 @@ protected:
             a->Sighted.clear();
             for (const auto& b : world.Ships) {
                 if (a->Side != b->Side) {
-                    a->Sighted.push_back(b.get());
+                    a->Sighted.push_back(b->Id);
                     a->SeenThisMinute = true;
                 }
             }
@@ -98,7 +98,7 @@ TEST_F(FirePhaseTest, DivisionsSpreadTheirShipsOverTheTargetDivision) {
     TDivision& own = Line("BS", 0, 3, origin);
     TDivision& one = Line("BC", 1, 1, At(90, 12000), TShipType::BC);
     AllSeeAll();
-    own.TargetDivision = &one;
+    own.TargetDivision = one.Id;
     Script({0, 0});
     SetShipTargets(world, own);
     for (TFightingShip* s : own.Ships) {
@@ -109,7 +109,7 @@ TEST_F(FirePhaseTest, DivisionsSpreadTheirShipsOverTheTargetDivision) {
     // Against two: ships 1 and 2 aim at target 0, ship 3 at target 1.
     TDivision& two = Line("BCS", 1, 2, At(90, 14000), TShipType::BC);
     AllSeeAll();
-    own.TargetDivision = &two;
+    own.TargetDivision = two.Id;
     Script({0, 0});
     SetShipTargets(world, own);
     EXPECT_EQ(own.Ships[0]->Targets[combat::batteryMain], tarnwake::core::IdOf(two.Ships[0]));

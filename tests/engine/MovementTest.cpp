@@ -226,7 +226,7 @@ TEST_F(Movement, SameSeedSameBattle) {
                 }
             }
         }
-        w.Ships[0]->Sighted.push_back(w.Ships[12].get()); // in contact: random avoidance runs
+        w.Ships[0]->Sighted.push_back(w.Ships[12]->Id); // in contact: random avoidance runs
         engine::RunHeadless(w, 120);
         std::string state;
         for (const auto& s : w.Ships) {

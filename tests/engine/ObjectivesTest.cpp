@@ -351,7 +351,7 @@ TEST_F(ObjectivesTest, AnObjectivePointReachedIsGivenUpOrReplacedFartherOn) {
     }
     // With an enemy in sight there is nothing to search for.
     TFightingShip& enemy = *AddDivision("Enemy", 1, 0, 0, 1, At(270, 30000)).Flagship();
-    scouts.Flagship()->Sighted.push_back(&enemy);
+    scouts.Flagship()->Sighted.push_back(enemy.Id);
     scouts.Objective = old;
     Script({});
     engine::CheckObjectives(world);
@@ -384,7 +384,7 @@ TEST_F(ObjectivesTest, InTwilightADivisionBreakingOffMakesForAPointAwayFromTheEn
     world.Clock = clock;
     TDivision& cruisers = AddDivision("Cruisers", 0, 0, 0, 1, origin, TShipType::CL);
     TFightingShip& enemy = *AddDivision("Enemy", 1, 0, 0, 1, At(0, 8000)).Flagship();
-    cruisers.Flagship()->Sighted.push_back(&enemy);
+    cruisers.Flagship()->Sighted.push_back(enemy.Id);
     struct TCase {
         int stance;
         std::vector<int> rolls;
@@ -437,7 +437,7 @@ TEST_F(ObjectivesTest, AForceUnderOrdersToWithdrawTakesASightingAsItsSignalToGo)
         world.AddForce(std::make_unique<combat::TForce>("Raiders", tarnwake::core::sideSecond));
     force.Mission = 2;
     force.WithdrawalLevel = 3;
-    line.Force = &force;
+    line.Force = force.Id;
     engine::ReactToIdentification(world, *line.Flagship());
     EXPECT_EQ(0, line.TacticalStance);
     EXPECT_TRUE(line.GoHome);

@@ -28,7 +28,7 @@ struct OrdersFixture : ::testing::Test, tarnwake::testing::TTestWorld {
     OrdersFixture() { world.PlayerSide = core::sideFirst; }
 
     TDivision& InForce(TDivision& d) {
-        d.Force = &force;
+        d.Force = force.Id;
         force.Divisions.push_back(&d);
         return d;
     }
@@ -136,7 +136,7 @@ TEST_F(OrdersFixture, ComputerControlTakesTheLeadAndThePatrolPoint) {
     order.PatrolHere = true;
     ASSERT_TRUE(IssueOrder(world, order));
     EXPECT_TRUE(destroyers.AIControl);
-    EXPECT_EQ(&cruisers, destroyers.LeadDiv);
+    EXPECT_EQ(cruisers.Id, destroyers.LeadDiv);
     EXPECT_EQ(destroyers.Flagship()->Position(), destroyers.Objective);
     // In Admiral's mode the force flagship's division stays the player's own.
     force.FlagDivision();
@@ -152,7 +152,7 @@ TEST_F(OrdersFixture, TargetsAndTheEndOfTheGame) {
               IssueOrder(world, engine::TDivisionTargetOrder{cruisers.Id, enemy.Id}).Refusal);
     world.Rules.RealismSetting = engine::kRealismRearAdmiral;
     EXPECT_TRUE(IssueOrder(world, engine::TDivisionTargetOrder{cruisers.Id, enemy.Id}));
-    EXPECT_EQ(&enemy, cruisers.TargetDivision);
+    EXPECT_EQ(enemy.Id, cruisers.TargetDivision);
     EXPECT_TRUE(cruisers.TargetSetByPlayer);
     EXPECT_FALSE(IssueOrder(world, engine::TDivisionTargetOrder{cruisers.Id, battleships.Id}));
     const engine::TShipTargetOrder aim{cruisers.Flagship()->Id, enemy.Flagship()->Id};

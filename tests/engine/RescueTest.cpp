@@ -48,7 +48,7 @@ protected:
         force.PlayerSteered = player;
         force.ComputerCommanded = !player;
         TDivision& d = AddDivision(name, 0, 0, 0, ships, origin, TShipType::DD, 900);
-        d.Force = &force;
+        d.Force = force.Id;
         force.Divisions.push_back(&d);
         return d;
     }

@@ -46,7 +46,7 @@ protected:
     core::TScriptedRandom& SharpEyes() { return Script(core::TScriptedRandom::Repeating({0})); }
 
     static bool Sees(const TFightingShip& observer, const TFightingShip& target) {
-        return std::find(observer.Sighted.begin(), observer.Sighted.end(), &target) !=
+        return std::find(observer.Sighted.begin(), observer.Sighted.end(), target.Id) !=
                observer.Sighted.end();
     }
     bool Logged(const std::string& fragment) {
@@ -162,11 +162,11 @@ TEST_F(SightingTest, FollowersInLineCopyTheirFlagship) {
         EXPECT_EQ(line.Ships[0]->Sighted, follower->Sighted) << i;
         // The same friends, the flagship in the follower's own place.
         EXPECT_EQ(2U, follower->NearFriends.size()) << i;
-        EXPECT_EQ(0,
-                  std::count(follower->NearFriends.begin(), follower->NearFriends.end(), follower))
+        EXPECT_EQ(
+            0, std::count(follower->NearFriends.begin(), follower->NearFriends.end(), follower->Id))
             << i;
         EXPECT_EQ(1, std::count(follower->NearFriends.begin(), follower->NearFriends.end(),
-                                line.Ships[0]))
+                                line.Ships[0]->Id))
             << i;
     }
 }

@@ -31,7 +31,7 @@ protected:
             std::make_unique<combat::TForce>("Grand Fleet", tarnwake::core::sideFirst));
         force.PlayerSteered = true;
         TDivision& d = AddDivision(name, 0, 0, 12, ships);
-        d.Force = &force;
+        d.Force = force.Id;
         force.Divisions.push_back(&d);
         for (TFightingShip* s : d.Ships) {
             s->PlayerCommanded = true;

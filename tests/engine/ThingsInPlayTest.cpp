@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ranges>
 #include <vector>
 
 using namespace tarnwake;
@@ -93,6 +94,31 @@ TEST(Lookup, AListEmptiedDirectlyAnswersNothingForItsFormerThings) {
     EXPECT_EQ(nullptr, t.world.FindShip(former));
 }
 
+// A list of ship ids is walked as the ships it names that are in play, in its order: the rules
+// walk the minute's lists (what a ship sights, her friends near by) so, from the world or from
+// their view of it.
+TEST(Lookup, AListOfShipIdsIsWalkedAsTheShipsInPlayItNames) {
+    tw::TTestWorld t;
+    combat::TDivision& line = t.AddDivision("Lion", 0, 90, 20, 3);
+    combat::TFightingShip& lion = *line.Ships[0];
+    combat::TFightingShip& gone = *line.Ships[1];
+    combat::TFightingShip& tiger = *line.Ships[2];
+    const std::vector<combat::TShipId> ids = {tiger.Id, gone.Id, combat::TShipId(), lion.Id,
+                                              combat::TShipId(100000)};
+    t.world.RetireShip(&gone);
+    const std::vector<combat::TFightingShip*> expected = {&tiger, &lion};
+
+    std::vector<combat::TFightingShip*> fromWorld;
+    for (combat::TFightingShip* ship : combat::ShipsNamed(t.world, ids)) {
+        fromWorld.push_back(ship);
+    }
+    EXPECT_EQ(expected, fromWorld);
+    const combat::IBattleContext& context = t.world;
+    const auto named = combat::ShipsNamed(context, ids);
+    EXPECT_EQ(expected, std::vector<combat::TFightingShip*>(named.begin(), named.end()));
+    EXPECT_TRUE(std::ranges::empty(combat::ShipsNamed(context, {})));
+}
+
 // A ship that sinks is forgotten by every thing in play, through every kind of reference the
 // battle has, while what only records her stays: the sunk list's memories, a report's reporter.
 TEST(ThingsInPlay, AShipThatGoesIsForgottenAndItsRecordsStay) {
@@ -105,17 +131,17 @@ TEST(ThingsInPlay, AShipThatGoesIsForgottenAndItsRecordsStay) {
     combat::TFightingShip& moltke = *theirs.Ships[1];
     auto& force = t.world.AddForce(std::make_unique<combat::TForce>("BCF", core::sideFirst));
     force.Divisions = {&ours};
-    force.KnownEnemies = {&gone, &moltke};
+    force.KnownEnemies = {gone.Id, moltke.Id};
     lion.Targets.fill(gone.Id);
-    lion.Sighted = {&moltke, &gone};
+    lion.Sighted = {moltke.Id, gone.Id};
     lion.LastGunTarget = gone.Id;
     ours.ThreatShip = gone.Id;
     ours.TorpedoAttackTarget = gone.Id;
     ours.RescueTarget = gone.Id;
-    moltke.NearFriends = {&gone};
+    moltke.NearFriends = {gone.Id};
     gone.Targets[combat::batteryMain] = lion.Id;
-    gone.Sighted = {&lion};
-    gone.NearFriends = {&moltke};
+    gone.Sighted = {lion.Id};
+    gone.NearFriends = {moltke.Id};
     gone.LastGunTarget = lion.Id;
     gone.InitialDivision = theirs.Id;
     auto report = std::make_unique<engine::TReport>();
@@ -130,13 +156,13 @@ TEST(ThingsInPlay, AShipThatGoesIsForgottenAndItsRecordsStay) {
     for (const combat::TShipId target : lion.Targets) {
         EXPECT_FALSE(target);
     }
-    EXPECT_EQ(std::vector<combat::TFightingShip*>{&moltke}, lion.Sighted);
+    EXPECT_EQ(std::vector<combat::TShipId>{moltke.Id}, lion.Sighted);
     EXPECT_FALSE(lion.LastGunTarget);
     EXPECT_FALSE(ours.ThreatShip);
     EXPECT_FALSE(ours.TorpedoAttackTarget);
     EXPECT_FALSE(ours.RescueTarget);
     EXPECT_TRUE(moltke.NearFriends.empty());
-    EXPECT_EQ(std::vector<combat::TFightingShip*>{&moltke}, force.KnownEnemies);
+    EXPECT_EQ(std::vector<combat::TShipId>{moltke.Id}, force.KnownEnemies);
     EXPECT_EQ(std::vector<combat::TFightingShip*>{&moltke}, theirs.Ships);
     // She refers to nothing alive, and recalls whom she last fired on.
     EXPECT_FALSE(gone.Targets[combat::batteryMain]);
@@ -159,24 +185,24 @@ TEST(ThingsInPlay, ADivisionOrForceThatGoesIsForgotten) {
     auto& light = t.world.AddForce(std::make_unique<combat::TForce>("LCS", core::sideFirst));
     auto& objective = t.world.AddObjective(std::make_unique<engine::TObjectiveCondition>());
     fleet.Divisions = {&lead, &scouts};
-    scouts.LeadDiv = &lead;
-    enemy.TargetDivision = &lead;
-    lead.Force = &fleet;
-    scouts.Force = &fleet;
+    scouts.LeadDiv = lead.Id;
+    enemy.TargetDivision = lead.Id;
+    lead.Force = fleet.Id;
+    scouts.Force = fleet.Id;
     light.MainForce = fleet.Id;
     objective.Force = fleet.Id;
     combat::TFightingShip& flagship = *lead.Ships[0];
     flagship.InitialDivision = lead.Id;
 
     t.world.RemoveDivision(&lead);
-    EXPECT_EQ(nullptr, scouts.LeadDiv);
-    EXPECT_EQ(nullptr, enemy.TargetDivision);
+    EXPECT_FALSE(scouts.LeadDiv);
+    EXPECT_FALSE(enemy.TargetDivision);
     EXPECT_FALSE(flagship.InitialDivision);
     EXPECT_EQ(std::vector<combat::TDivision*>{&scouts}, fleet.Divisions);
     EXPECT_EQ(scouts.Flagship(), fleet.CachedFlagship()) << "the flag passes on";
 
     t.world.RemoveForce(&fleet);
-    EXPECT_EQ(nullptr, scouts.Force);
+    EXPECT_FALSE(scouts.Force);
     EXPECT_FALSE(light.MainForce);
     EXPECT_FALSE(objective.Force);
 }

@@ -44,8 +44,8 @@ protected:
         destroyer->TorpedoMounts = {Mount('I', 2), Mount('A', 1, 2)};
         destroyer->PlayerCommanded = true;
         cruiser = AddDivision("Stettin", 1, 0, 0, 1, At(90, 2000), TShipType::CL, 3500).Flagship();
-        destroyer->Sighted = {cruiser};
-        cruiser->Sighted = {destroyer};
+        destroyer->Sighted = {cruiser->Id};
+        cruiser->Sighted = {destroyer->Id};
         cruiser->SightingLevel = combat::kClassIdentified;
         cruiser->IdentifiedType = "CL";
         cruiser->ReportedClass = "Stettin";

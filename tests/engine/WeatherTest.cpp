@@ -160,7 +160,7 @@ TEST_F(WeatherTest, WeatherDamageToADestroyerIsReportedAndRaisesWithdrawal) {
     ship.CurrentSuperstructurePoints = 300;
     combat::TForce& force =
         world.AddForce(std::make_unique<combat::TForce>("Flotilla", tarnwake::core::sideFirst));
-    world.Divisions.front()->Force = &force;
+    world.Divisions.front()->Force = force.Id;
     // Heavy seas (0); no water (the ship is sound); damage (0 < 3); the player's ship at 15
     // knots; 120 superstructure points; flotation holds (299); flooding (0 < 36).
     Script({0, 0, 120, 299, 0});

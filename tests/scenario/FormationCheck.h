@@ -49,7 +49,7 @@ inline std::vector<std::string> FormationFaults(engine::TBattleState& world) {
                 }
             }
         } else if (d.Formation == combat::formSearchLine ||
-                   (d.Formation == combat::formScreen && d.LeadDiv != nullptr)) {
+                   (d.Formation == combat::formScreen && d.LeadDiv)) {
             const bool line = d.Formation == combat::formSearchLine;
             if (line) {
                 combat::UpdateSearchLinePoints(d, world);
@@ -66,7 +66,7 @@ inline std::vector<std::string> FormationFaults(engine::TBattleState& world) {
                 }
             }
         }
-        TDivision* lead = d.LeadDiv;
+        TDivision* lead = world.FindDivision(d.LeadDiv);
         if (lead == nullptr || !lead->HasShips()) {
             continue;
         }

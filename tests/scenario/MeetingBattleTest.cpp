@@ -23,9 +23,10 @@ constexpr double kOutOfSightYards = 32000.0;
 constexpr int kMinutesToMeet = 120;
 
 bool BritishSeeTheGermans(const engine::TBattleState& world) {
-    return std::any_of(world.Ships.begin(), world.Ships.end(), [](const auto& ship) {
+    return std::any_of(world.Ships.begin(), world.Ships.end(), [&world](const auto& ship) {
+        const auto sighted = combat::ShipsNamed(world, ship->Sighted);
         return ship->Side == 0 &&
-               std::any_of(ship->Sighted.begin(), ship->Sighted.end(),
+               std::any_of(sighted.begin(), sighted.end(),
                            [](const combat::TFightingShip* other) { return other->Side == 1; });
     });
 }

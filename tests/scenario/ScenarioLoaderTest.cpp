@@ -76,7 +76,7 @@ TEST_F(Loader, ADependentDivisionGoesWithItsLead) {
         Division(6, "Follower", 0, "Force=0\nHistorical=1\nRole=1\nLeadDiv=Battle cruisers",
                  Ship(0, "Marlborough", "Iron Duke")));
     EXPECT_THAT(DivisionNames(), ElementsAre("Battle fleet", "Scouts", "Follower"));
-    EXPECT_EQ(nullptr, Div("Follower")->LeadDiv);
+    EXPECT_FALSE(Div("Follower")->LeadDiv);
 }
 
 TEST_F(Loader, AnAlternativeLeadWithTheSameShortnameStandsIn) {
@@ -91,7 +91,7 @@ TEST_F(Loader, AnAlternativeLeadWithTheSameShortnameStandsIn) {
          Division(2, "Destroyers", 0, "Force=0\nHistorical=1\nProbability=-1\nRole=4\nLeadDiv=5BS",
                   Ship(0, "Acasta", "Acasta")));
     EXPECT_THAT(DivisionNames(), ElementsAre("5th BS", "Destroyers"));
-    EXPECT_EQ(Div("5th BS"), Div("Destroyers")->LeadDiv);
+    EXPECT_EQ(Div("5th BS")->Id, Div("Destroyers")->LeadDiv);
 }
 
 TEST_F(Loader, HistoricalLevelTakesOnlyWhatTookPart) {
@@ -189,7 +189,7 @@ TEST_F(Loader, ADivisionWithoutForceWarnsAndLoadsAndNeutralsNeedNone) {
                                                                    "belongs to no force! ("),
                                              ::testing::EndsWith("[Division0] Force=-1)"))));
     EXPECT_THAT(DivisionNames(), ElementsAre("Lost", "Steamer"));
-    EXPECT_EQ(nullptr, Div("Steamer")->Force);
+    EXPECT_FALSE(Div("Steamer")->Force);
     EXPECT_TRUE(Div("Steamer")->AIControl);
 }
 
@@ -205,7 +205,7 @@ TEST_F(Loader, DivisionsJoinTheirForcesAndShipsTakeTheDivisionsValues) {
              1, "Battery", 1, "Force=1\nCourse=45",
              Ship(0, "Heligoland", "Heligoland Battery", "40000E 560000N", "Ship0Course=270\n")));
     const combat::TDivision& bcs = *Div("1st BCS");
-    EXPECT_EQ(world->Forces[0].get(), bcs.Force);
+    EXPECT_EQ(world->Forces[0]->Id, bcs.Force);
     EXPECT_THAT(world->Forces[0]->Divisions, ElementsAre(&bcs));
     // No compass reads 400: the figure is refused and the default course taken.
     EXPECT_EQ(12, bcs.Course);

@@ -88,7 +88,7 @@ struct TShippedGame {
             for (const auto& b : world.Ships) {
                 if (a->Side + b->Side == 1 &&
                     map::RangeYards(a->Position(), b->Position()) < yards) {
-                    a->Sighted.push_back(b.get());
+                    a->Sighted.push_back(b->Id);
                     b->SightingLevel = combat::kClassIdentified;
                     if (b->IdentifiedType.empty()) {
                         b->IdentifiedType = designs::TypeCode(b->ShipType);

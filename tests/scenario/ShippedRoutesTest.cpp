@@ -37,14 +37,15 @@ double FirstLandYards(map::TGlobe& chart, const map::TGeoPos& from, const map::T
 TEST(ShippedRoutes, SturdeesSquadronSteamsOutOfPortWilliamOverOpenWater) {
     TShippedGame game("Scenarios/Falkland Islands.nsc", core::sideWatching, 1);
     map::TGlobe& chart = game.world.Chart;
-    const combat::TForce* squadron = game.Division("Invincible and Inflexible").Force;
+    const combat::TForce* squadron =
+        game.world.FindForce(game.Division("Invincible and Inflexible").Force);
     ASSERT_NE(squadron, nullptr);
     ASSERT_FALSE(squadron->Waypoints.empty());
     for (const char* name :
          {"Invincible and Inflexible", "Carnarvon and Cornwall", "Kent", "Macedonia"}) {
         SCOPED_TRACE(name);
         const combat::TDivision& division = game.Division(name);
-        EXPECT_EQ(division.Force, squadron);
+        EXPECT_EQ(division.Force, squadron->Id);
         for (const combat::TFightingShip* ship : division.Ships) {
             EXPECT_EQ(FirstLandYards(chart, ship->Position(), squadron->Waypoints.front()), -1.0)
                 << ship->Name;

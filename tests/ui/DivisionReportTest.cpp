@@ -73,7 +73,7 @@ struct TGame : tarnwake::testing::TTestWorld {
             AddShip(d, setup, map::MovePoint(origin, 0, yards));
         }
         if (inForce) {
-            d.Force = force;
+            d.Force = core::IdOf(force);
             force->Divisions.push_back(&d);
         }
         return d;
@@ -137,7 +137,7 @@ private slots:
         d.Formation = combat::formLineAbreast;
         d.Role = combat::roleScout;
         d.TurnTogether = true;
-        d.LeadDiv = game.battleCruisers;
+        d.LeadDiv = game.battleCruisers->Id;
         d.MakeSmoke = true;
         d.HoldTorpedoFire = true;
         game.dialog.Open(&d);
@@ -408,7 +408,7 @@ private slots:
         QCOMPARE(d.Role, int(combat::rolePatrol));
         QVERIFY(d.TurnTogether);
         QVERIFY(d.AIControl);
-        QCOMPARE(d.LeadDiv, game.battleCruisers);
+        QCOMPARE(d.LeadDiv.Value, game.battleCruisers->Id.Value);
         // The smoke and torpedo buttons went grey with the computer's control: not written.
         QVERIFY(!d.MakeSmoke);
         QVERIFY(!d.HoldTorpedoFire);
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(d.Speed, 15);
         QCOMPARE(d.Formation, int(combat::formLineAhead));
         QCOMPARE(d.Role, int(combat::roleIndependent));
-        QCOMPARE(d.LeadDiv, nullptr);
+        QVERIFY(!d.LeadDiv);
         QVERIFY(!d.TurnTogether && !d.AIControl && !d.MakeSmoke && !d.HoldTorpedoFire);
         QCOMPARE(d.HoldFireMinutes, 50);
     }

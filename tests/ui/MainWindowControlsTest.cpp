@@ -275,7 +275,8 @@ private slots:
         QCOMPARE(game.window.SelectedDivision(), division);
         const auto selected = game.window.ShipTree()->selectedItems();
         QCOMPARE(selected.size(), 1);
-        QCOMPARE(selected.front()->text(0), QString::fromStdString(division->TreeText()));
+        QCOMPARE(selected.front()->text(0), QString::fromStdString(division->TreeText(
+                                                game.world.FindDivision(division->LeadDiv))));
         QVERIFY(game.window.CourseBox()->isEnabled());
         // And the other way: choosing a node in the tree selects its division.
         combat::TDivision* other = nullptr;
@@ -287,7 +288,8 @@ private slots:
         }
         QVERIFY(other != nullptr);
         const auto items = game.window.ShipTree()->findItems(
-            QString::fromStdString(other->TreeText()), Qt::MatchExactly | Qt::MatchRecursive);
+            QString::fromStdString(other->TreeText(game.world.FindDivision(other->LeadDiv))),
+            Qt::MatchExactly | Qt::MatchRecursive);
         QVERIFY(!items.isEmpty());
         game.window.ShipTree()->clearSelection();
         items.front()->setSelected(true);

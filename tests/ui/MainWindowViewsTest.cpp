@@ -229,10 +229,10 @@ private slots:
         TGame game;
         combat::TDivision* division = game.DivisionNamed("4th BS");
         const auto others = game.window.Subordinates(division);
-        QCOMPARE(others.size() + 1, division->Force->Divisions.size());
+        QCOMPARE(others.size() + 1, game.world.FindForce(division->Force)->Divisions.size());
         for (combat::TDivision* other : others) {
             QVERIFY(other != division);
-            QCOMPARE(other->Force, division->Force);
+            QVERIFY(other->Force == division->Force);
         }
         game.window.GoToDivision(others.back());
         QCOMPARE(game.window.SelectedDivision(), others.back());
@@ -275,12 +275,12 @@ private slots:
         emit orders->divisionTargetRequested();
         QVERIFY(w.PickingDivisionTarget());
         QTest::mouseClick(w.Chart(), Qt::LeftButton, {}, enemyAt);
-        QCOMPARE(division->TargetDivision, nullptr);
+        QVERIFY(!division->TargetDivision);
         enemyFlag.SightingLevel = combat::kSighted;
         enemyFlag.SeenByPlayerThisMinute = true;
         emit orders->divisionTargetRequested();
         QTest::mouseClick(w.Chart(), Qt::LeftButton, {}, enemyAt);
-        QCOMPARE(division->TargetDivision, enemy);
+        QCOMPARE(division->TargetDivision.Value, enemy->Id.Value);
         QVERIFY(orders->isVisible());
     }
 

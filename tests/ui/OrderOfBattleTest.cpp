@@ -71,7 +71,8 @@ struct TGame : tarnwake::testing::TStartedWindow {
             }
             lines << QString::fromStdString(force->Name);
             for (const combat::TDivision* division : force->Divisions) {
-                lines << " " + QString::fromStdString(division->TreeText());
+                lines << " " + QString::fromStdString(
+                                   division->TreeText(world.FindDivision(division->LeadDiv)));
                 for (const combat::TFightingShip* ship : division->Ships) {
                     lines << "  " + QString::fromStdString(ship->Name);
                 }
@@ -140,7 +141,7 @@ private slots:
         QTreeWidgetItem* shipNode = game.Node(*division->RearShip());
         game.tree.setCurrentItem(shipNode);
         // The last division of the force goes to the head of its list.
-        auto& divisions = division->Force->Divisions;
+        auto& divisions = game.world.FindForce(division->Force)->Divisions;
         QCOMPARE(divisions.back(), division);
         std::rotate(divisions.begin(), divisions.end() - 1, divisions.end());
 

@@ -372,7 +372,7 @@ private slots:
 
         game.Button("sighted")->click();
         QCOMPARE(game.messages.Texts().back(), std::string("No ships sighted"));
-        ship->Sighted = {other};
+        ship->Sighted = {other->Id};
         game.Button("sighted")->click();
         const int range = ship->GetRangeToShip(other, game.messages);
         QVERIFY(range > 0);

@@ -50,7 +50,7 @@ struct TGame : tarnwake::testing::TTestWorld {
         cruiser->SightingLevel = combat::kClassIdentified;
         cruiser->IdentifiedType = "CL";
         cruiser->ReportedClass = "Stralsund";
-        destroyer->Sighted = {cruiser};
+        destroyer->Sighted = {cruiser->Id};
         destroyer->Targets[combat::batteryMain] = tarnwake::core::IdOf(cruiser);
     }
 

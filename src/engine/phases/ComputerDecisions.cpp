@@ -26,11 +26,12 @@ constexpr int kBlockedAheadYards = 1500;
 
 void CheckOutOfSightOfFlagship(TBattleState& world) {
     for (const auto& d : world.Divisions) {
-        if (d->AIControl || !d->HasShips() || d->IsNeutral() || d->Force == nullptr) {
+        const combat::TForce* force = world.FindForce(d->Force);
+        if (d->AIControl || !d->HasShips() || d->IsNeutral() || force == nullptr) {
             continue;
         }
         const TFightingShip* flag = d->Flagship();
-        TFightingShip* forceFlag = d->Force->CachedFlagship();
+        TFightingShip* forceFlag = force->CachedFlagship();
         if (forceFlag == nullptr || forceFlag == flag) {
             continue;
         }
@@ -59,8 +60,9 @@ void AIDivisionsDecide(TBattleState& world) {
         if (flag == nullptr || !d.AIControl || flag->IsLandTarget() || d.IsNeutral()) {
             continue;
         }
-        if (d.Role == combat::roleIndependent && d.Force != nullptr) {
-            ++d.Force->StationCounter;
+        if (combat::TForce* force = world.FindForce(d.Force);
+            d.Role == combat::roleIndependent && force != nullptr) {
+            ++force->StationCounter;
         }
         core::RunGuarded(world.Messages(), "AIDivisionsDecide", "Division: " + d.DivisionName, [&] {
             MatchStationSpeed(world, d);
@@ -69,7 +71,7 @@ void AIDivisionsDecide(TBattleState& world) {
             const bool light = flag->ShipType == designs::TShipType::CL ||
                                flag->ShipType == designs::TShipType::DD;
             int n = 4;
-            if ((stationRole && light) || (d.Role == combat::roleCore && d.LeadDiv != nullptr)) {
+            if ((stationRole && light) || (d.Role == combat::roleCore && d.LeadDiv)) {
                 n = 2;
             } else if (flag->ShipType == designs::TShipType::DD || stationRole) {
                 n = 3;

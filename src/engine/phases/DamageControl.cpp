@@ -54,7 +54,7 @@ bool IsAwayFromHome(const TBattleState& world, const TFightingShip& ship,
     const bool stillThere =
         std::find(inPass.Ships.begin(), inPass.Ships.end(), &ship) != inPass.Ships.end();
     const combat::TDivision* division = stillThere ? &inPass : world.DivisionOfShip(&ship);
-    const combat::TForce* force = division != nullptr ? division->Force : nullptr;
+    const combat::TForce* force = division != nullptr ? world.FindForce(division->Force) : nullptr;
     if (force == nullptr || (force->Home.lon == 0 && force->Home.lat == 0)) {
         return true;
     }
@@ -126,7 +126,7 @@ void LoneTransportGivesUp(TBattleState& world, const TDivision& division, TFight
     if (world.Random().Random(100) >= 10) {
         return;
     }
-    const TFightingShip* enemy = NearestSightedEnemy(ship, false, range);
+    const TFightingShip* enemy = NearestSightedEnemy(world, ship, false, range);
     if (enemy == nullptr || enemy->ShipType == TShipType::TR || range >= kBoardingYards ||
         IsProtected(world, ship)) {
         return;
@@ -152,7 +152,7 @@ void RunDamageControl(TBattleState& world, const TDivision& division, TFightingS
     c.FlotationWarning = designs::TypeIndex(ship.ShipType) <= world.Preferences.FloatWarning;
     c.InDivision = true;
     c.DivisionSpeed = division.Speed;
-    c.EnemyInSight = HasEnemyInSight(ship);
+    c.EnemyInSight = HasEnemyInSight(world, ship);
     c.Unmolested = ship.ShipsFiringAtMe == 0 &&
                    std::find(targeted.begin(), targeted.end(), &ship) == targeted.end();
     const combat::TDamageControlResult result = combat::ShipDamageControl(ship, c, world.Random());
@@ -166,7 +166,7 @@ void RunDamageControl(TBattleState& world, const TDivision& division, TFightingS
 
 // Ships in harbour raise steam once the side is alerted; ships at sea as their times say.
 void RaiseSteam(TBattleState& world, const TDivision& division, TFightingShip& ship) {
-    const combat::TForce* force = division.Force;
+    const combat::TForce* force = world.FindForce(division.Force);
     if (ship.TimeToRaiseSteam <= 0 ||
         (!SideAlerted(world, ship.Side) && force != nullptr && force->InPort)) {
         return;

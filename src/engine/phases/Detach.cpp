@@ -83,8 +83,8 @@ TDivision& FormDivision(TBattleState& world, TDivision& division, TFightingShip&
     fresh.Shortname = fresh.DivisionName;
     fresh.Course = division.Course;
     fresh.Force = division.Force;
-    if (fresh.Force != nullptr) {
-        fresh.Force->Divisions.push_back(&fresh);
+    if (combat::TForce* force = world.FindForce(fresh.Force)) {
+        force->Divisions.push_back(&fresh);
     }
     fresh.AIControl = division.AIControl || world.Rules.RealismSetting == kRealismAdmiral;
     fresh.ReportsBySignal = division.ReportsBySignal;
@@ -126,8 +126,8 @@ bool LosesContact(TBattleState& world, const TDivision& division, const TFightin
     const bool spread = division.Formation == combat::formLineAbreast ||
                         division.Formation == combat::formSearchLine ||
                         division.Formation == combat::formScreen;
-    if (!spread || !(night || thick) || division.Force == nullptr ||
-        !division.Force->PlayerSteered) {
+    const combat::TForce* force = world.FindForce(division.Force);
+    if (!spread || !(night || thick) || force == nullptr || !force->PlayerSteered) {
         return false;
     }
     core::TRandomGenerator& random = world.Random();
@@ -251,7 +251,7 @@ bool CheckShip(TBattleState& world, TDivision& division, TFightingShip& ship,
         return true;
     }
     double range = 0.0;
-    const TFightingShip* enemy = NearestSightedEnemy(ship, false, range);
+    const TFightingShip* enemy = NearestSightedEnemy(world, ship, false, range);
     if ((division.Formation == combat::formSearchLine || behind > kWellAsternYards) &&
         enemy != nullptr && range < std::min(kCloseEnemyYards, world.VisibilityRange(*enemy) / 2) &&
         range < 1.2 * behind) {
@@ -325,13 +325,12 @@ TDivision* DetachShip(TBattleState& world, TDivision& division, TFightingShip* s
 void SplitEscorts(TBattleState& world, TDivision& from, TDivision& to) {
     for (TDivision* escort : world.AllDivisions()) {
         const TFightingShip* flag = escort->Flagship();
-        if (escort->LeadDiv != &from || escort->Ships.size() <= 1 ||
-            flag->ShipType != TShipType::DD) {
+        if (!escort->LedBy(from) || escort->Ships.size() <= 1 || flag->ShipType != TShipType::DD) {
             continue;
         }
         DetachShip(world, *escort, escort->Flagship(), [&to](TDivision& screen) {
             screen.Role = combat::roleScreen;
-            screen.LeadDiv = &to;
+            screen.LeadDiv = to.Id;
         });
     }
 }

@@ -76,14 +76,15 @@ void ForgetImportantEnemies(TBattleState& world) {
 }
 
 void CheckLead(TBattleState& world, TDivision& division) {
-    if (division.LeadDiv != nullptr && !division.LeadDiv->HasShips()) {
-        division.LeadDiv = nullptr;
+    if (const TDivision* lead = world.FindDivision(division.LeadDiv);
+        lead != nullptr && !lead->HasShips()) {
+        division.LeadDiv = {};
         division.Role = combat::roleIndependent;
     }
-    if (division.LeadDiv == &division) {
+    if (division.LedBy(division)) {
         world.Messages().Warn("Division " + division.DivisionName + " was leading itself!\n" +
                               division.DivisionName + " role set to independent.");
-        division.LeadDiv = nullptr;
+        division.LeadDiv = {};
         division.Role = combat::roleIndependent;
     }
 }
@@ -107,8 +108,8 @@ void RegainContact(TBattleState& world, TDivision& division) {
         const int day = world.Environment.DayRange;
         const TDivision* initial = world.FindDivision(flag->InitialDivision);
         const TFightingShip* initialFlag = initial != nullptr ? initial->Flagship() : nullptr;
-        const TFightingShip* forceFlag =
-            division.Force != nullptr ? division.Force->ForceFlagship() : nullptr;
+        combat::TForce* force = world.FindForce(division.Force);
+        const TFightingShip* forceFlag = force != nullptr ? force->ForceFlagship() : nullptr;
         const bool regained =
             (day >= kClearDayRange && random.Random(300) == 1) ||
             (initialFlag != nullptr && combat::RangeYards(*flag, *initialFlag) < day &&
@@ -126,14 +127,14 @@ void RegainContact(TBattleState& world, TDivision& division) {
             }
         }
     }
-    if (division.LockedAI && random.Random(100) == 1 && !HasEnemyInSight(*flag)) {
+    if (division.LockedAI && random.Random(100) == 1 && !HasEnemyInSight(world, *flag)) {
         Wander(world, division, *flag);
     }
 }
 
 bool HasCoreFollower(const TBattleState& world, const TDivision& division) {
     return std::any_of(world.Divisions.begin(), world.Divisions.end(), [&](const auto& d) {
-        return d->LeadDiv == &division && d->Role == combat::roleCore;
+        return d->LedBy(division) && d->Role == combat::roleCore;
     });
 }
 
@@ -146,17 +147,17 @@ void LoseContactWithFormation(TBattleState& world, TDivision& division) {
     }
     const TFightingShip* flag = division.Flagship();
     const int role = division.Role;
+    const combat::TForce* force = world.FindForce(division.Force);
     const bool stationKeeping = role == combat::roleCore || role == combat::roleSupport ||
                                 role == combat::roleScout || role == combat::roleScreen;
     if (division.Side != world.PlayerSide || division.LockedAI ||
-        world.Rules.RealismSetting == kRealismCaptain || flag == nullptr ||
-        division.Force == nullptr || !division.Force->PlayerSteered || !stationKeeping ||
-        HasCoreFollower(world, division)) {
+        world.Rules.RealismSetting == kRealismCaptain || flag == nullptr || force == nullptr ||
+        !force->PlayerSteered || !stationKeeping || HasCoreFollower(world, division)) {
         return;
     }
     const int a = role == combat::roleCore || role == combat::roleSupport ? kHeavyLoseContactOdds
                                                                           : kLightLoseContactOdds;
-    if (random.Random(a) != 1 && !(random.Random(a / 2) == 1 && HasEnemyInSight(*flag))) {
+    if (random.Random(a) != 1 && !(random.Random(a / 2) == 1 && HasEnemyInSight(world, *flag))) {
         return;
     }
     const int weather = world.Environment.Weather;
@@ -183,13 +184,16 @@ void LoseContactWithFormation(TBattleState& world, TDivision& division) {
 // Two core divisions cannot both follow one lead: one of them goes its own way.
 void CheckCoreFollowers(TBattleState& world, TDivision& division) {
     if (world.Random().Random(100) >= 50 || division.Side != world.PlayerSide ||
-        division.Role != combat::roleCore || Detached(division) || division.LeadDiv == nullptr) {
+        division.Role != combat::roleCore || Detached(division) || !division.LeadDiv) {
         return;
     }
-    const TDivision* lead = division.LeadDiv;
+    const TDivision* lead = world.FindDivision(division.LeadDiv);
+    if (lead == nullptr) {
+        return;
+    }
     const auto followers =
         std::count_if(world.Divisions.begin(), world.Divisions.end(), [lead](const auto& d) {
-            return d->LeadDiv == lead && d->Role == combat::roleCore;
+            return d->LedBy(*lead) && d->Role == combat::roleCore;
         });
     if (followers > 1) {
         world.Messages().Warn("Warning! " + lead->DivisionName +
@@ -207,7 +211,7 @@ void CombatAndHomeBookkeeping(TBattleState& world, TDivision& division) {
         --division.PortDelay;
     }
     const TFightingShip* flag = division.Flagship();
-    const combat::TForce* force = division.Force;
+    const combat::TForce* force = world.FindForce(division.Force);
     if (world.TimeElapsed > kHomeAfterMinutes && flag != nullptr && force != nullptr &&
         (force->Home.lon != 0 || force->Home.lat != 0) &&
         map::RangeYards(flag->Position(), force->Home) < kHomeYards) {

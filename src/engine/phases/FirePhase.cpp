@@ -87,10 +87,10 @@ class SightedPairs {
 public:
     SightedPairs(const TBattleState& world, const TFightingShip& ship)
         : world_(world), ship_(ship), slot_(world.SightingPairs.Slot(ship)) {}
+    using TShips = combat::TShipsNamed<TBattleState>;
     class iterator {
     public:
-        iterator(const SightedPairs& owner, std::vector<TFightingShip*>::const_iterator at)
-            : owner_(owner), at_(at) {}
+        iterator(const SightedPairs& owner, TShips::iterator at) : owner_(owner), at_(at) {}
         TSightedPair operator*() const {
             return Measure(owner_.world_, owner_.ship_, owner_.slot_, *at_);
         }
@@ -98,19 +98,20 @@ public:
             ++at_;
             return *this;
         }
-        bool operator!=(const iterator& other) const { return at_ != other.at_; }
+        bool operator!=(const iterator& other) const { return !(at_ == other.at_); }
 
     private:
         const SightedPairs& owner_;
-        std::vector<TFightingShip*>::const_iterator at_;
+        TShips::iterator at_;
     };
-    iterator begin() const { return {*this, ship_.Sighted.begin()}; }
-    iterator end() const { return {*this, ship_.Sighted.end()}; }
+    iterator begin() const { return {*this, ships_.begin()}; }
+    iterator end() const { return {*this, ships_.end()}; }
 
 private:
     const TBattleState& world_;
     const TFightingShip& ship_;
     const int slot_;
+    const TShips ships_ = combat::ShipsNamed(world_, ship_.Sighted);
 };
 
 // CanEngage inside the rules.
@@ -120,7 +121,7 @@ bool Engageable(const TBattleState& world, const TFightingShip& ship, const TFig
         return false;
     }
     const auto& list = ship.Sighted;
-    return std::find(list.begin(), list.end(), target) != list.end() &&
+    return std::find(list.begin(), list.end(), target->Id) != list.end() &&
            Range(world, ship, *target) < BatteryRange(world, ship, row);
 }
 
@@ -266,14 +267,14 @@ void SelectDivisionTarget(TBattleState& world, TDivision& division) {
         if (flag == nullptr) {
             return;
         }
-        if (division.TargetDivision != nullptr && !division.TargetSetByPlayer) {
-            division.TargetDivision = nullptr;
+        if (division.TargetDivision && !division.TargetSetByPlayer) {
+            division.TargetDivision = {};
         }
-        if (division.TargetDivision != nullptr) {
-            if (Engageable(world, *flag, division.TargetDivision->Flagship(), kMainGuns)) {
+        if (const TDivision* target = world.FindDivision(division.TargetDivision)) {
+            if (Engageable(world, *flag, target->Flagship(), kMainGuns)) {
                 return;
             }
-            division.TargetDivision = nullptr;
+            division.TargetDivision = {};
             division.TargetSetByPlayer = false;
         }
         // The candidates nearest first, so that only the ships that are looked at draw.
@@ -295,7 +296,7 @@ void SelectDivisionTarget(TBattleState& world, TDivision& division) {
             }
             const bool worthADivision = theirs->Ships.size() > 1 || division.Ships.size() == 1;
             if (worthADivision && Suitable(world, *flag, *t) && !HardToSee(world, *flag, *t)) {
-                division.TargetDivision = theirs;
+                division.TargetDivision = theirs->Id;
                 return;
             }
         }
@@ -306,7 +307,7 @@ void SelectDivisionTarget(TBattleState& world, TDivision& division) {
 }
 
 void SetShipTargets(TBattleState& world, TDivision& division) {
-    TDivision* target = division.TargetDivision;
+    const TDivision* target = world.FindDivision(division.TargetDivision);
     try {
         if (target == nullptr || !target->HasShips()) {
             return;
@@ -561,7 +562,7 @@ void SelectTargetsForAllDivisions(TBattleState& world) {
             }
             if (division.Flagship()->SeenThisMinute) {
                 SelectDivisionTarget(world, division);
-                if (division.TargetDivision != nullptr) {
+                if (division.TargetDivision) {
                     SetShipTargets(world, division);
                 }
             }

@@ -139,7 +139,7 @@ void SetFormationCourse(TBattleState& world, TDivision& division, std::size_t i,
             ship.OrderedCourse = division.Course;
             return;
         }
-        const TDivision* lead = division.LeadDiv;
+        const TDivision* lead = world.FindDivision(division.LeadDiv);
         const TFightingShip* leadFlag = lead != nullptr ? lead->Flagship() : nullptr;
         // A cruiser that has been fighting at long range draws ahead of the lead to engage.
         const bool fighting = (ship.ShipType == TShipType::CL && ship.ShotsFired >= 7) ||
@@ -274,7 +274,7 @@ void MoveAllShips(TBattleState& world, bool fullStep, bool steering) {
     for (auto& owned : world.Divisions) {
         TDivision& d = *owned;
         // A division whose lead has gone takes up its own station again.
-        if (d.LeadDiv == nullptr && d.Role != combat::roleIndependent) {
+        if (!d.LeadDiv && d.Role != combat::roleIndependent) {
             if (d.Role == combat::roleSupport) {
                 d.Formation = combat::formLineAhead;
             }
@@ -544,7 +544,7 @@ void CheckAvoidCloseEnemy(TBattleState& world, TDivision& division, TFightingShi
         }
 
         double range = 0.0;
-        TFightingShip* enemy = NearestSightedEnemy(ship, false, range);
+        TFightingShip* enemy = NearestSightedEnemy(world, ship, false, range);
         if (enemy != nullptr && range < 35.0) {
             ResolveCollision(world, ship, *enemy);
             return;
@@ -619,7 +619,7 @@ void CheckAvoidCloseEnemy(TBattleState& world, TDivision& division, TFightingShi
         }
 
         double batteryRange = 0.0;
-        TFightingShip* battery = NearestSightedEnemy(ship, true, batteryRange);
+        TFightingShip* battery = NearestSightedEnemy(world, ship, true, batteryRange);
         if (battery != nullptr && battery->BatteryValue() >= 4 &&
             (IsThreat(world, *battery) || random.Random(100) < 30)) {
             const double reach = std::max(battery->BatteryValue() * 700.0, 3500.0);
@@ -639,8 +639,8 @@ void CheckAvoidCloseEnemy(TBattleState& world, TDivision& division, TFightingShi
 
 int AvoidCloseFriend(TBattleState& world, TFightingShip& ship, TDivision& division) {
     const TFightingShip* flag = division.Flagship();
-    if (flag == nullptr ||
-        (division.Force != nullptr && division.Force->CachedFlagship() == &ship)) {
+    const combat::TForce* force = world.FindForce(division.Force);
+    if (flag == nullptr || (force != nullptr && force->CachedFlagship() == &ship)) {
         return 0;
     }
     const TFightingShip* nearest = nullptr;
@@ -649,7 +649,9 @@ int AvoidCloseFriend(TBattleState& world, TFightingShip& ship, TDivision& divisi
     const double cosLatitude = ship.SpherePosition().CosPhi;
     // Ships of its own division keep station on it and are no danger to avoid; friends surely
     // too far to matter are not measured.
-    for (const TFightingShip* f : NearFriends(world, ship)) {
+    const auto ships = world.ShipLookup();
+    for (const combat::TShipId id : ship.NearFriends) {
+        const TFightingShip* f = ships.Find(id);
         if (f == nullptr || f->ShipType == TShipType::DD || f->ShipType == TShipType::MS) {
             continue;
         }
@@ -729,7 +731,7 @@ void ChangeSpeedForMinute(TFightingShip& ship) {
 
 void MatchStationSpeed(TBattleState& world, TDivision& division) {
     TFightingShip* flag = division.Flagship();
-    TDivision* lead = division.LeadDiv;
+    TDivision* lead = world.FindDivision(division.LeadDiv);
     if (flag == nullptr || lead == nullptr || !lead->HasShips()) {
         return;
     }

@@ -271,7 +271,7 @@ bool ClearAhead(TBattleState& world, const TFightingShip& flag, int course, int 
 }
 
 void NextObjectivePoint(TBattleState& world, TDivision& division, const TFightingShip& flag) {
-    if (HasEnemyInSight(flag) || Percent(world) >= kKeepSearchingBelow) {
+    if (HasEnemyInSight(world, flag) || Percent(world) >= kKeepSearchingBelow) {
         division.Objective = {};
         return;
     }
@@ -293,7 +293,7 @@ void TwilightRetreat(TBattleState& world, TDivision& division, const TFightingSh
         return;
     }
     double range = 0.0;
-    const TFightingShip* enemy = NearestSightedEnemy(flag, false, range);
+    const TFightingShip* enemy = NearestSightedEnemy(world, flag, false, range);
     const int stance = division.TacticalStance;
     if (enemy == nullptr ||
         !(stance == combat::stanceDisengage || stance == combat::stanceAvoidTorpedoAttack ||
@@ -405,7 +405,7 @@ void ReactToIdentification(TBattleState& world, TFightingShip& observer) {
         formation != combat::formScreen) {
         return;
     }
-    combat::TForce* force = division->Force;
+    combat::TForce* force = world.FindForce(division->Force);
     if (force != nullptr && force->Mission == combat::missionWithdrawal) {
         // A force under orders to withdraw takes a sighting as its signal to go.
         division->TacticalStance = combat::stanceDisengage;

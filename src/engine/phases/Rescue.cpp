@@ -55,7 +55,7 @@ combat::TRescue& RescueBy(TFightingShip& wreck, const TFightingShip& rescuer) {
 }
 
 // A light ship that can stop: nothing in sight near enough to threaten her.
-bool MayStop(const TFightingShip& ship) {
+bool MayStop(const TBattleState& world, const TFightingShip& ship) {
     double clear = 0.0;
     if (ship.ShipType == TShipType::DD) {
         clear = kDestroyerClearYards;
@@ -64,8 +64,9 @@ bool MayStop(const TFightingShip& ship) {
     } else {
         return false;
     }
-    return std::none_of(ship.Sighted.begin(), ship.Sighted.end(), [&](const TFightingShip* s) {
-        return s != nullptr && combat::RangeYards(ship, *s) < clear;
+    const auto sighted = combat::ShipsNamed(world, ship.Sighted);
+    return std::none_of(sighted.begin(), sighted.end(), [&](const TFightingShip* s) {
+        return combat::RangeYards(ship, *s) < clear;
     });
 }
 
@@ -100,8 +101,9 @@ void StartRescue(TBattleState& world, TDivision& division, TFightingShip* detach
 // Offers the rescue to one division; answers whether a rescue started.
 bool Offer(TBattleState& world, TDivision& division, TFightingShip* detached,
            TFightingShip& wreck) {
-    const bool player = world.PlayerSide != core::sideWatching && division.Force != nullptr &&
-                        division.Force->PlayerSteered;
+    const combat::TForce* force = world.FindForce(division.Force);
+    const bool player =
+        world.PlayerSide != core::sideWatching && force != nullptr && force->PlayerSteered;
     if (!player || world.RescueYesToAll) {
         if (world.Random().Random(100) >= 30) {
             StartRescue(world, division, detached, wreck);
@@ -154,7 +156,7 @@ void OfferRescue(TBattleState& world) {
             }
             const double range = combat::RangeYards(*flag, *wreck);
             if (range >= kOfferYards || range >= world.Environment.DayRange ||
-                EnemySeenNear(world, d->Side, *wreck) || !MayStop(*flag)) {
+                EnemySeenNear(world, d->Side, *wreck) || !MayStop(world, *flag)) {
                 continue;
             }
             TFightingShip* detached = d->Ships.size() == 1 ? nullptr : d->RearShip();

@@ -143,7 +143,7 @@ bool IsNeutral(const TFightingShip& ship) {
     return ship.Side == core::sideNeutral;
 }
 
-void AddOnce(std::vector<TFightingShip*>& list, TFightingShip* ship) {
+void AddOnce(std::vector<combat::TShipId>& list, combat::TShipId ship) {
     if (std::find(list.begin(), list.end(), ship) == list.end()) {
         list.push_back(ship);
     }
@@ -315,7 +315,8 @@ bool TSightingPass::PlayerForce(const TFightingShip& ship) const {
     }
     const int slot = pairs_.Slot(ship);
     const TDivision* division = slot >= 0 ? pairs_.At(slot).Division : nullptr;
-    return division == nullptr || division->Force == nullptr || !division->Force->AIControl;
+    const combat::TForce* force = division != nullptr ? world_.FindForce(division->Force) : nullptr;
+    return force == nullptr || !force->AIControl;
 }
 
 void TSightingPass::LookOut(TDivision& division) {
@@ -350,11 +351,11 @@ void TSightingPass::CopyFlagship(TFightingShip& ship, int slot, TFightingShip& f
     // The flagship's friends are the follower's, the follower itself standing in for the
     // flagship: a ship is never its own near friend.
     ship.NearFriends = flagship.NearFriends;
-    std::replace(ship.NearFriends.begin(), ship.NearFriends.end(), &ship, &flagship);
+    std::replace(ship.NearFriends.begin(), ship.NearFriends.end(), ship.Id, flagship.Id);
     if (!enemyOut_ || !ship.Sighted.empty()) {
         return;
     }
-    for (TFightingShip* other : flagship.Sighted) {
+    for (TFightingShip* other : combat::ShipsNamed(world_, flagship.Sighted)) {
         const int t = pairs_.Slot(*other);
         if (t < 0) {
             continue;
@@ -363,7 +364,7 @@ void TSightingPass::CopyFlagship(TFightingShip& ship, int slot, TFightingShip& f
             combat::ScaledVisibility(lightRanges_[static_cast<std::size_t>(t)], other->ShipType,
                                      lights_[static_cast<std::size_t>(t)], other->FiredLastMinute);
         if (pairs_.Range(slot, t) < reach - kCopyMarginYards) {
-            ship.Sighted.push_back(other);
+            ship.Sighted.push_back(other->Id);
         }
     }
 }
@@ -444,7 +445,7 @@ void TSightingPass::ExamineFriend(const TDivision& division, int slot, int t, do
     }
     if (chordSquared < nearFriendChordSquared_) {
         world_.Ships[static_cast<std::size_t>(slot)]->NearFriends.push_back(
-            world_.Ships[static_cast<std::size_t>(t)].get());
+            world_.Ships[static_cast<std::size_t>(t)]->Id);
     }
 }
 
@@ -473,7 +474,7 @@ void TSightingPass::ExamineEnemy(TDivision& division, TFightingShip& observer, i
     target.SeenThisMinute = true;
     if (target.SightingLevel > combat::kUnseen) {
         if (!IsNeutral(target)) {
-            AddOnce(observer.Sighted, &target);
+            AddOnce(observer.Sighted, target.Id);
         }
         if (PlayerForce(observer)) {
             target.SeenByPlayerThisMinute = true;
@@ -514,7 +515,7 @@ void TSightingPass::IdentifyClass(TFightingShip& observer, TFightingShip& target
         return;
     }
     if (!IsNeutral(target)) {
-        AddOnce(observer.Sighted, &target);
+        AddOnce(observer.Sighted, target.Id);
     }
     if (target.PreviousSightingLevel != combat::kTypeIdentified ||
         target.SightingLevel != combat::kTypeIdentified) {
@@ -558,7 +559,7 @@ void TSightingPass::IdentifyType(TDivision& division, TFightingShip& observer,
         return;
     }
     if (!IsNeutral(target)) {
-        AddOnce(observer.Sighted, &target);
+        AddOnce(observer.Sighted, target.Id);
     }
     if (target.PreviousSightingLevel != combat::kSighted ||
         target.SightingLevel != combat::kSighted) {
@@ -588,8 +589,9 @@ void TSightingPass::IdentifyType(TDivision& division, TFightingShip& observer,
     }
     ReactToIdentification(world_, observer);
     OfferImportantEnemy(world_, observer.Side, target);
-    if (observer.ShipType != TShipType::TR && division.Force != nullptr) {
-        AddOnce(division.Force->KnownEnemies, &target);
+    if (combat::TForce* force = world_.FindForce(division.Force);
+        observer.ShipType != TShipType::TR && force != nullptr) {
+        AddOnce(force->KnownEnemies, target.Id);
     }
     if (IsCapitalOrArmoured(target.ShipType)) {
         observer.CapitalShipInSight = true;
@@ -617,7 +619,7 @@ void TSightingPass::Detect(TDivision& division, TFightingShip& observer, int slo
         return;
     }
     if (!IsNeutral(target)) {
-        AddOnce(observer.Sighted, &target);
+        AddOnce(observer.Sighted, target.Id);
     }
     if (target.SightingLevel != combat::kUnseen) {
         return;
@@ -628,7 +630,7 @@ void TSightingPass::Detect(TDivision& division, TFightingShip& observer, int slo
                           division.Role == combat::roleScout;
     if (scouting && division.TacticalStance <= kScoutingStance) {
         bool nearerEnemy = false;
-        for (const TFightingShip* other : observer.Sighted) {
+        for (const TFightingShip* other : combat::ShipsNamed(world_, observer.Sighted)) {
             if (other != &target && Enemies(observer, *other) &&
                 pairs_.Range(observer, *other) < range) {
                 nearerEnemy = true;
@@ -696,18 +698,20 @@ void TSightingPass::AfterThePass(TFightingShip& ship) {
     if (world_.Rules.CountFunnelSmoke) {
         auto& list = ship.Sighted;
         list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](TFightingShip* other) {
-                                      return FunnelSmokeHides(world_, ship, *other);
+                                  [&](combat::TShipId id) {
+                                      const TFightingShip* other = world_.FindShip(id);
+                                      return other != nullptr &&
+                                             FunnelSmokeHides(world_, ship, *other);
                                   }),
                    list.end());
     }
     if (ship.OwnCourse) {
-        if (HasEnemyInSight(ship)) {
+        if (HasEnemyInSight(world_, ship)) {
             if (random_.Random(kOwnCourseDropTenths) == 1) {
                 ship.OwnCourse = false;
             } else {
                 double range = 0.0;
-                if (const TFightingShip* enemy = NearestSightedEnemy(ship, false, range)) {
+                if (const TFightingShip* enemy = NearestSightedEnemy(world_, ship, false, range)) {
                     ship.OrderedCourse = pairs_.Bearing(ship, *enemy);
                 }
             }
@@ -780,24 +784,25 @@ void OfferImportantEnemy(TBattleState& world, int side, const TFightingShip& ene
     }
 }
 
-bool HasEnemyInSight(const TFightingShip& ship) {
-    return std::any_of(ship.Sighted.begin(), ship.Sighted.end(), [&ship](const TFightingShip* o) {
-        return o != nullptr && Enemies(ship, *o);
-    });
+bool HasEnemyInSight(const TBattleState& world, const TFightingShip& ship) {
+    const auto sighted = combat::ShipsNamed(world, ship.Sighted);
+    return std::any_of(sighted.begin(), sighted.end(),
+                       [&ship](const TFightingShip* o) { return Enemies(ship, *o); });
 }
 
 bool AnyEnemyInSight(const TBattleState& world) {
     return std::any_of(world.Ships.begin(), world.Ships.end(),
-                       [](const auto& s) { return HasEnemyInSight(*s); });
+                       [&world](const auto& s) { return HasEnemyInSight(world, *s); });
 }
 
-TFightingShip* NearestSightedEnemy(const TFightingShip& ship, bool landTargets, double& range) {
+TFightingShip* NearestSightedEnemy(const TBattleState& world, const TFightingShip& ship,
+                                   bool landTargets, double& range) {
     TFightingShip* nearest = nullptr;
     range = 0.0;
     const map::TGeoPos here = ship.Position();
     const double cosLatitude = ship.SpherePosition().CosPhi;
-    for (TFightingShip* other : ship.Sighted) {
-        if (other == nullptr || !Enemies(ship, *other) || (landTargets && !other->IsLandTarget())) {
+    for (TFightingShip* other : combat::ShipsNamed(world, ship.Sighted)) {
+        if (!Enemies(ship, *other) || (landTargets && !other->IsLandTarget())) {
             continue;
         }
         // In a fleet action dozens of enemies are in sight: those surely farther than the
@@ -814,10 +819,6 @@ TFightingShip* NearestSightedEnemy(const TFightingShip& ship, bool landTargets, 
         }
     }
     return nearest;
-}
-
-const std::vector<TFightingShip*>& NearFriends(const TBattleState&, const TFightingShip& ship) {
-    return ship.NearFriends;
 }
 
 } // namespace tarnwake::engine

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 namespace tarnwake::core {
 class TRandomGenerator;
 }
@@ -33,18 +31,16 @@ int JitteredVisibilityRange(const TBattleState& world, const combat::TFightingSh
 
 // Whether the ship has a ship of the other side in its sighted list (neutral shipping is
 // nobody's enemy).
-bool HasEnemyInSight(const combat::TFightingShip& ship);
+bool HasEnemyInSight(const TBattleState& world, const combat::TFightingShip& ship);
 // Whether any ship has an enemy in sight.
 bool AnyEnemyInSight(const TBattleState& world);
 // The nearest ship of the other side in the ship's sighted list (a land target only when
 // `landTargets`), and its range in yards.
-combat::TFightingShip* NearestSightedEnemy(const combat::TFightingShip& ship, bool landTargets,
+combat::TFightingShip* NearestSightedEnemy(const TBattleState& world,
+                                           const combat::TFightingShip& ship, bool landTargets,
                                            double& range);
 // The ship is offered to the side as its most important sighted enemy: it takes the place of
 // none, of one gone from the game, or of a smaller one.
 void OfferImportantEnemy(TBattleState& world, int side, const combat::TFightingShip& enemy);
-// Friends within 3000 yards of the ship this minute.
-const std::vector<combat::TFightingShip*>& NearFriends(const TBattleState& world,
-                                                       const combat::TFightingShip& ship);
 
 } // namespace tarnwake::engine

@@ -35,7 +35,8 @@ bool TellPlayerSinking(const TBattleState& world, const TDivision* division,
     if (world.PlayerSide == core::sideWatching) {
         return true;
     }
-    return division != nullptr && division->Force != nullptr && division->Force->PlayerSteered;
+    const combat::TForce* force = division != nullptr ? world.FindForce(division->Force) : nullptr;
+    return force != nullptr && force->PlayerSteered;
 }
 
 void AnnounceSunk(TBattleState& world, const TFightingShip& ship) {

@@ -103,16 +103,16 @@ void SmokeDecision(TBattleState& world, TDivision& division, bool playerSmokeOrd
     if (!division.AIControl) {
         chance = playerSmokeOrder ? 40 : 0;
     } else {
-        TDivision* lead = division.LeadDiv;
+        const TDivision* lead = world.FindDivision(division.LeadDiv);
         if (lead != nullptr && lead->HasShips()) {
             TFightingShip* leadFlag = lead->Flagship();
             double range = 0.0;
             TFightingShip* enemy = GetMainEnemy(world, *leadFlag);
             if (enemy == nullptr) {
-                enemy = NearestSightedEnemy(*leadFlag, false, range);
+                enemy = NearestSightedEnemy(world, *leadFlag, false, range);
             }
             if (enemy == nullptr) {
-                enemy = NearestSightedEnemy(*division.RearShip(), false, range);
+                enemy = NearestSightedEnemy(world, *division.RearShip(), false, range);
             }
             if (enemy != nullptr && enemy->ShipType != TShipType::TR && enemy->Sinking == 0) {
                 const int toEnemy = BearingTo(*leadFlag, enemy->Position());

@@ -138,9 +138,10 @@ int AnyTargetChance(const TBattleState& world, const TFightingShip& ship,
                     const TFightingShip& target, int range) {
     int chance = 40;
     if (target.ShipType == TShipType::DD || target.ShipType == TShipType::MS) {
+        const auto sighted = combat::ShipsNamed(world, ship.Sighted);
         const bool capitalInSight =
-            std::any_of(ship.Sighted.begin(), ship.Sighted.end(),
-                        [](const TFightingShip* s) { return s != nullptr && s->IsLargeShip(); });
+            std::any_of(sighted.begin(), sighted.end(),
+                        [](const TFightingShip* s) { return s->IsLargeShip(); });
         chance = capitalInSight ? 10 : 20;
     }
     if (ship.LightState == combat::kLightNight) {
@@ -298,8 +299,8 @@ void ConsiderTorpedoAttack(TBattleState& world, TFightingShip& ship) {
         int Range;
     };
     std::vector<TCandidate> eligible;
-    for (TFightingShip* target : ship.Sighted) {
-        if (target == nullptr || target->IsLandTarget() || target->Side == core::sideNeutral) {
+    for (TFightingShip* target : combat::ShipsNamed(world, ship.Sighted)) {
+        if (target->IsLandTarget() || target->Side == core::sideNeutral) {
             continue;
         }
         const int range = RangeBetween(world, ship, *target);
@@ -353,7 +354,7 @@ void AimTorpedoes(TBattleState& world, TFightingShip& ship, TFightingShip& targe
         return;
     }
     if (ship.CountShipsInBetween(&target, world.Ships, false) >= 1 ||
-        combat::FriendInLineOfFire(ship, target, messages)) {
+        combat::FriendInLineOfFire(ship, target, world, messages)) {
         return;
     }
     const int doubt = target.CurrentSpeed > kFastTargetSpeed ? kFastTargetDoubt : kSlowTargetDoubt;

@@ -408,8 +408,8 @@ void HeavySeas(TBattleState& world, TFightingShip& ship) {
         ship.Flooding += kWaterFlooding;
     }
     if (const combat::TDivision* division = world.DivisionOfShip(&ship)) {
-        if (division->Force != nullptr) {
-            division->Force->WithdrawalLevel += kWeatherWithdrawal;
+        if (combat::TForce* force = world.FindForce(division->Force)) {
+            force->WithdrawalLevel += kWeatherWithdrawal;
         }
     }
 }
