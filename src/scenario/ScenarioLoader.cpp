@@ -50,6 +50,8 @@ constexpr int kMostKnots = 40;          // no ship of the era made 40 knots
 constexpr int kMostDisplacement = 1000; // thousands of yards: 500 nautical miles
 constexpr int kMostMinutes = 99999;     // 9999 is how scenarios keep a division in harbour
 constexpr int kMostMines = 10000;
+// An objective is worth at most a million points: the score adds them up with ships' values.
+constexpr int kMostObjectivePoints = 1'000'000;
 constexpr int kPercent = 100;
 // Crews from raw reservists to a picked crew: each step is worth a tenth in gunnery.
 constexpr int kBestCrew = 3;
@@ -695,7 +697,8 @@ void LoadObjectives(TBattleState& world, const TSectionReader& reader) {
             engine::TObjectiveCondition& o = *objective;
             o.Side = static_cast<core::TSideId>(side);
             o.Number = reader.ReadInteger(kSection, prefix + "Number", 0);
-            o.PointValue = reader.ReadInteger(kSection, prefix + "PointValue", 0);
+            o.PointValue = reader.ReadIntegerInRange(kSection, prefix + "PointValue", 0, 0,
+                                                     kMostObjectivePoints, messages);
             o.Goal = reader.ReadInteger(kSection, prefix + "Goal", 0);
             o.ShipType = reader.ReadInteger(kSection, prefix + "ShipType", 0);
             map::TextToPosition(reader.ReadString(kSection, prefix + "Location", "X X"),

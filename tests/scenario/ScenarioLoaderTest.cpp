@@ -291,6 +291,18 @@ TEST_F(Loader, NothingAtAllIsRefusedAndLoadsNothing) {
     EXPECT_TRUE(world->Divisions.empty());
 }
 
+// An objective's value the score could not add up is refused for the default, where it stands.
+TEST_F(Loader, AnObjectiveIsWorthAtMostAMillionPoints) {
+    Load(Header() + "[Objectives]\n"
+                    "Objective0Side=0\nObjective0Goal=0\nObjective0PointValue=2000000000\n"
+                    "Objective1Side=1\nObjective1Goal=0\nObjective1PointValue=1000000\n");
+    ASSERT_EQ(2u, world->Objectives.size());
+    EXPECT_EQ(0, world->Objectives[0]->PointValue);
+    EXPECT_EQ(1'000'000, world->Objectives[1]->PointValue);
+    EXPECT_TRUE(messages.Contains(
+        "[Objectives] Objective0PointValue=2000000000 is outside 0..1000000; 0 used"));
+}
+
 TEST_F(Loader, ObjectivesArePositionedRecordsOfTheirForces) {
     Load(Header() +
          "[Objectives]\n"
