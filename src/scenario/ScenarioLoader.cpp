@@ -547,6 +547,18 @@ void LoadDivisionShips(TBattleState& world, const TSectionReader& reader, TDivis
     core::IMessages& messages = world.Messages();
     core::TRandomGenerator& random = world.Random();
     try {
+        const std::vector<std::string> beyond =
+            reader.KeysNumberedAbove(section, "Ship", kMaxShipIndex);
+        if (!beyond.empty()) {
+            // One warning for them all, at the first one's line.
+            std::string keys = reader.Where(section, beyond.front());
+            for (std::size_t i = 1; i < beyond.size(); ++i) {
+                keys += ", " + beyond[i];
+            }
+            messages.Warn("Warning! " + keys + " ignored: a division holds at most " +
+                          Number(kMaxShipIndex + 1) + " ships (Ship0 to Ship" +
+                          Number(kMaxShipIndex) + ")");
+        }
         for (int n = 0; n <= kMaxShipIndex; ++n) {
             const std::string prefix = "Ship" + Number(n);
             const std::string name = reader.ReadString(section, prefix + "Name", kNoShip);
@@ -582,10 +594,24 @@ void LoadDivisionShips(TBattleState& world, const TSectionReader& reader, TDivis
             ship.CurrentSpeed = d.Speed;
             ship.OrderedSpeed = d.Speed;
             TGeoPos where;
-            if (map::TextToPosition(reader.ReadString(section, prefix + "LL", "X X"),
-                                    "Division " + d.DivisionName + " ship " + name + " (" +
-                                        reader.Where(section, prefix + "LL") + ")",
-                                    true, messages, where)) {
+            const std::string at = prefix + "LL";
+            const std::string text = reader.ReadString(section, at, "");
+            const bool read = !text.empty() &&
+                              map::TextToPosition(text,
+                                                  "Division " + d.DivisionName + " ship " + name +
+                                                      " (" + reader.Where(section, at) + ")",
+                                                  true, messages, where);
+            // 0 N 0 E is where a position left at nought puts a ship: never a battle's sea.
+            const bool nowhere = read && where == TGeoPos{};
+            if (text.empty() || nowhere) {
+                messages.Warn("Warning! " + reader.WhereGiven(section, at) + ": division " +
+                              d.DivisionName + ", ship " + name +
+                              (nowhere ? " would start at 0 N 0 E, in the Gulf of Guinea"
+                                       : " has no starting position") +
+                              (flagship != nullptr ? "; she starts with her flagship"
+                                                   : "; she starts at 0 N 0 E"));
+            }
+            if (read && (!nowhere || flagship == nullptr)) {
                 ship.SetPosition(where);
             } else if (flagship != nullptr) {
                 // Better with its division than off the coast of Africa at 0 N 0 E.
