@@ -217,6 +217,12 @@ bool LoadDesignFile(const core::TProfileFile& file, const std::filesystem::path&
 
     ship.Freeboard = file.ReadInteger("Data", "Freeboard", 1) == 1;
     ship.Speed = checked.Read("Data", "Speed", kDefaultSpeed, 0, kMaxSpeed, kDefaultSpeed);
+    // Only a land target stands still by nature; any other ship of no speed never leaves her
+    // starting point, and her division with her.
+    if (ship.Speed == 0 && ship.ShipType != TShipType::LT) {
+        messages.Warn("Warning! " + pathText + ": [Data] Speed=0: a " + TypeCode(ship.ShipType) +
+                      " that cannot move (only a land target, LT, has no speed)");
+    }
     ship.Length = checked.Read("Data", "Length", 0, 0, 2000, 0);
     ship.Beam = checked.Read("Data", "Beam", 0, 0, 400, 0);
     ship.B = ArmourInches(checked, "B");

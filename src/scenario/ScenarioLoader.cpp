@@ -234,6 +234,8 @@ public:
             }
             ReadDivisions();
             ResolveLeads(world_);
+            ReportDivisionsWithoutShips();
+            ReportCirclesOfLeads();
             SelectDivisions(world_);
             ResolveLeads(world_);
             DependentDivisionPass(world_);
@@ -326,6 +328,62 @@ private:
                     "Warning! Cannot reposition submarine without putting it on land!\nSub: " +
                     sub->Description());
             }
+        }
+    }
+
+    // A division whose section lists no ship never puts to sea, whatever the force level.
+    void ReportDivisionsWithoutShips() {
+        for (const auto& d : world_.Divisions) {
+            bool listed = false;
+            for (int n = 0; n <= kMaxShipIndex && !listed; ++n) {
+                listed = reader_.LineOf(d->SectionName, "Ship" + Number(n) + "Name") > 0;
+            }
+            if (!listed) {
+                world_.Messages().Warn("Warning! " + reader_.Where(d->SectionName, "") +
+                                       ": division " + d->DivisionName +
+                                       " lists no ships (no Ship0Name to Ship" +
+                                       Number(kMaxShipIndex) + "Name)");
+            }
+        }
+    }
+
+    // Divisions that lead each other round in a circle have no division at their head to
+    // follow: each circle is told once, at its first division in the file.
+    void ReportCirclesOfLeads() {
+        const std::size_t count = world_.Divisions.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const TDivision* start = world_.Divisions[i].get();
+            std::vector<const TDivision*> circle;
+            const TDivision* d = start;
+            for (std::size_t step = 0; step < count && d != nullptr; ++step) {
+                circle.push_back(d);
+                d = d->LeadDiv;
+                if (d == start) {
+                    break;
+                }
+            }
+            if (d != start) {
+                continue;
+            }
+            // Told at the division of the circle that comes first in the file.
+            const auto indexOf = [this](const TDivision* c) {
+                return std::find_if(world_.Divisions.begin(), world_.Divisions.end(),
+                                    [c](const auto& owned) { return owned.get() == c; }) -
+                       world_.Divisions.begin();
+            };
+            const bool first = std::all_of(circle.begin(), circle.end(), [&](const TDivision* c) {
+                return indexOf(c) >= static_cast<std::ptrdiff_t>(i);
+            });
+            if (!first) {
+                continue;
+            }
+            std::string names;
+            for (const TDivision* c : circle) {
+                names += (names.empty() ? "" : " -> ") + c->DivisionName;
+            }
+            world_.Messages().Warn("Warning! " + reader_.WhereGiven(start->SectionName, "LeadDiv") +
+                                   ": the divisions lead each other in a circle (" + names +
+                                   " -> " + start->DivisionName + "); none of them leads");
         }
     }
 
