@@ -79,7 +79,8 @@ fuzz: deps
 			-DTARNWAKE_BUILD_BENCH=OFF -DTARNWAKE_BUILD_TOOLS=OFF -DBUILD_TESTING=OFF; \
 	fi
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,SectionReader Profile \
-		Design NationsTable WeaponTables Layer EnvironmentFile Scenario PositionText)
+		Design NationsTable WeaponTables Layer EnvironmentFile Scenario PositionText BatchFile \
+		Replay)
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 bench: build
