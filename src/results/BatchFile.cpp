@@ -396,7 +396,8 @@ TBatch BatchOfJson(const TJson& json) {
                              std::numeric_limits<std::uint64_t>::max() -
                                  static_cast<std::uint64_t>(info.Runs - 1));
     const TJson& shard = R::Array(at("shard"), "shard", 2);
-    info.Shards = R::Int(shard[1], "shard[1]", 1, info.Runs);
+    // As the command line takes it: a shard may hold no seed when there are more shards than seeds.
+    info.Shards = R::Int(shard[1], "shard[1]", 1, kMostBatchRuns);
     info.Shard = R::Int(shard[0], "shard[0]", 1, info.Shards);
     if (!at("history").is_null()) {
         info.History = HistoryOfJson(at("history"), "history");

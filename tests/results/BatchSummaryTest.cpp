@@ -260,7 +260,7 @@ TEST(BatchFile, RefusesValuesOutOfTheirRangeOrAgainstTheRest) {
         {[](TBatch& b) {
              std::tie(b.Info.Shard, b.Info.Shards) = std::pair{0, 0};
          },
-         "shard[1] is 0; expected a whole number from 1 to 3"},
+         "shard[1] is 0; expected a whole number from 1 to 10000000"},
         {[](TBatch& b) { b.Info.Side = 7; }, "side is 7; expected a whole number from 0 to 2"},
         {[](TBatch& b) {
              b.Runs[0].Gunfire[2][3] = {100, 150};
@@ -338,6 +338,22 @@ TEST(BatchShards, MergedShardsAreTheWholeBatchByteForByte) {
     ASSERT_TRUE(merged) << error;
     EXPECT_EQ(BatchJson(*merged), BatchJson(whole));
     EXPECT_EQ(BatchReportHtml(*merged), BatchReportHtml(whole));
+}
+
+// More shards than seeds leaves some shards empty: their files are read and merged like any.
+TEST(BatchShards, EmptyShardsAreReadAndMerged) {
+    const TBatch whole = Batch(3);
+    std::vector<TBatch> read;
+    for (int k = 1; k <= 5; ++k) {
+        std::string error;
+        const auto shard = ParseBatchJson(BatchJson(Shard(whole, k, 5)), "s.json", error);
+        ASSERT_TRUE(shard) << error;
+        read.push_back(*shard);
+    }
+    std::string error;
+    const auto merged = MergeBatches(read, error);
+    ASSERT_TRUE(merged) << error;
+    EXPECT_EQ(BatchJson(*merged), BatchJson(whole));
 }
 
 TEST(BatchShards, MergeRefusesMissingTwiceGivenAndForeignShards) {
