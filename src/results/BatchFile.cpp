@@ -321,7 +321,11 @@ TRunRecord RunOfJson(const TJson& json, const std::string& path, std::uint64_t s
     const auto at = [&](const char* key) -> const TJson& { return R::Member(json, path, key); };
     const auto where = [&](const char* key) { return R::Join(path, key); };
     TRunRecord run;
-    run.Seed = R::Seed(at("seed"), where("seed"), seed, seed);
+    if (!at("seed").is_number_unsigned() || at("seed").get<std::uint64_t>() != seed) {
+        R::Refuse(where("seed"), Shown(at("seed")),
+                  std::to_string(seed) + ", the seed of the run's place in its shard");
+    }
+    run.Seed = seed;
     const std::string endCode = R::String(at("end"), where("end"));
     const auto end = EndReasonOfCode(endCode);
     if (!end) {

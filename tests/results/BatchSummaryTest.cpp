@@ -271,7 +271,7 @@ TEST(BatchFile, RefusesValuesOutOfTheirRangeOrAgainstTheRest) {
         {[](TBatch& b) { b.Runs[0].ObjectivesMet[1] = 1; },
          "runs[0].objectivesMet[1] is 1; expected a whole number from 0 to 0"},
         {[](TBatch& b) { b.Runs[2].Seed = 99; },
-         "runs[2].seed is 99; expected a whole number from 13 to 13"},
+         "runs[2].seed is 99; expected 13, the seed of the run's place in its shard"},
         {[](TBatch& b) { b.Runs.pop_back(); },
          "runs is an array of 2 values; expected an array of 3 values"},
         {[](TBatch& b) { b.Info.FirstSeed = std::numeric_limits<std::uint64_t>::max(); },
