@@ -722,7 +722,9 @@ void LoadMinefields(TBattleState& world, const TSectionReader& reader) {
             field.Title = reader.ReadString(kSection, prefix + "Title", "Minefield" + Number(n));
             field.PlayerLaid = reader.ReadBool(kSection, prefix + "PlayerLaid", false);
             ReadPolygon(reader, kSection, prefix, kMaxMinefieldPoint, messages, outline);
-            field.RandomAngle = reader.ReadInteger(kSection, prefix + "RandomAngle", 0);
+            // A bearing: past 359 its opposite, worked out by adding, could wrap.
+            field.RandomAngle = reader.ReadIntegerInRange(kSection, prefix + "RandomAngle", 0, 0,
+                                                          kLastDegree, messages);
             field.RandomDistance = reader.ReadInteger(kSection, prefix + "RandomDistance", 0);
             if (field.RandomDistance != 0 && outline.Chain(0).Count() > 0) {
                 // The whole field moves by one random vector; mines may lie off any coast.
@@ -840,7 +842,8 @@ void LoadSubmarines(TBattleState& world, const TSectionReader& reader) {
             sub->OriginalLocation = sub->Location;
             sub->Accuracy = reader.ReadInteger(kSection, prefix + "Accuracy", 0);
             sub->RandomDistance = reader.ReadInteger(kSection, prefix + "RandomDistance", 0);
-            sub->RandomAngle = reader.ReadInteger(kSection, prefix + "RandomAngle", 0);
+            sub->RandomAngle = reader.ReadIntegerInRange(kSection, prefix + "RandomAngle", 0, 0,
+                                                         kLastDegree, messages);
             sub->Fate = reader.ReadString(kSection, prefix + "Fate", "");
             sub->TorpsFired = reader.ReadInteger(kSection, prefix + "TorpsFired", 0);
             sub->SubType = reader.ReadInteger(kSection, prefix + "SubType", 0);
