@@ -7,12 +7,13 @@ BUILD_DIR   ?= build
 ASAN_DIR    ?= build-asan
 RELEASE_DIR ?= build-release
 FUZZ_DIR    ?= build-fuzz
+CLANG_DIR   ?= build-clang
 # Seconds each fuzz target runs in make fuzz.
 FUZZ_SECONDS ?= 300
 GENERATOR   ?= Ninja
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps configure asan release clean bench fuzz
+.PHONY: run test build deps configure asan release clang clean bench fuzz
 
 # Configures folder $(1) once with options $(2), warnings as errors as in every developer
 # build; a folder configured before warnings were errors gets that option added.
@@ -57,6 +58,17 @@ release: deps
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	$(RELEASE_DIR)/tarnwake-cli check-data
 
+# The core and the runner built with clang as well, warnings as errors: clang warns of things
+# gcc lets pass (an unused constant, say). The desktop program and the tests are gcc's alone.
+clang:
+	@scripts/deps.sh clang
+	@if [ ! -f $(CLANG_DIR)/CMakeCache.txt ]; then \
+		CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -G $(GENERATOR) \
+			-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWAKE_WERROR=ON -DTARNWAKE_BUILD_UI=OFF \
+			-DTARNWAKE_BUILD_BENCH=OFF -DTARNWAKE_BUILD_TOOLS=OFF -DBUILD_TESTING=OFF; \
+	fi
+	cmake --build $(CLANG_DIR) -j $(JOBS) --target tarnwake_core tarnwake-cli
+
 # The file readers under libFuzzer (clang), each target for FUZZ_SECONDS seeded with the
 # shipped files; a finding fails the run and leaves its input in $(FUZZ_DIR)/fuzz-findings.
 fuzz: deps
@@ -67,11 +79,12 @@ fuzz: deps
 			-DTARNWAKE_BUILD_BENCH=OFF -DTARNWAKE_BUILD_TOOLS=OFF -DBUILD_TESTING=OFF; \
 	fi
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,SectionReader Profile \
-		Design NationsTable WeaponTables Layer EnvironmentFile Scenario PositionText)
+		Design NationsTable WeaponTables Layer EnvironmentFile Scenario PositionText BatchFile \
+		Replay)
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(RELEASE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(CLANG_DIR)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing. As root it runs
-# apt-get itself; otherwise it prints the exact command to run and stops.
+# apt-get itself; otherwise it prints the exact command to run and stops. Packages given as
+# arguments are needed too (make clang passes clang).
 set -euo pipefail
 
 packages=(g++ cmake ninja-build make qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libjpeg-dev fonts-dejavu-core nlohmann-json3-dev chromium)
+          libbenchmark-dev libjpeg-dev fonts-dejavu-core nlohmann-json3-dev chromium "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -14,7 +14,7 @@ data=$root/data
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(SectionReader Profile Design NationsTable WeaponTables Layer EnvironmentFile
-             Scenario PositionText)
+             Scenario PositionText BatchFile Replay)
 fi
 
 seed() { # target -> fills $build/fuzz-corpus/<target> with the shipped files of its kind
@@ -40,6 +40,8 @@ seed() { # target -> fills $build/fuzz-corpus/<target> with the shipped files of
             ;;
         Layer) cp "$data"/Scenarios/*.lyr "$dir"/ ;;
         EnvironmentFile) cp "$data"/Scenarios/*.env "$dir"/ ;;
+        BatchFile) cp "$root"/tests/fixtures/batch/*.json "$dir"/ ;;
+        Replay) cp "$root"/tests/fixtures/replay/*.twr "$dir"/ ;;
         PositionText)
             grep -ho '[0-9]*[EW] [0-9]*[NS]' "$data"/Scenarios/*.nsc | sort -u | head -200 |
                 awk -v d="$dir" '{ f = d "/p" NR; printf "%s", $0 > f; close(f) }'

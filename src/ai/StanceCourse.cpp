@@ -45,7 +45,6 @@ constexpr int kRescueCruiserYards = 16000;
 // Detached ships and damaged divisions shy from a fight.
 constexpr int kDetachedHoldPercent = 30;
 constexpr int kDetachedIncreasePercent = 50;
-constexpr int kDetachedNamePercent = 50;
 constexpr int kLowAmmo = 40;
 constexpr int kDamaged = 50;
 constexpr int kDamagedShyPercent = 70;
@@ -255,7 +254,6 @@ constexpr int kStationCruiserYards = 28000;
 constexpr int kStationNearYards = 30000;
 constexpr int kStationOtherYards = 10000;
 constexpr int kStationCounterDegrees = 10;
-constexpr int kForceWithdrawHome = 2;
 constexpr int kReportAmmo = 31;
 constexpr int kReportDamage = 39;
 constexpr int kDestroyerReportYards = 119999;
@@ -269,8 +267,6 @@ constexpr int kStationPercent = 1;
 constexpr int kMixUpPercent = 5;
 constexpr int kLockedOpportunityPercent = 30;
 constexpr int kNoEnemyMinWithdrawal = 2;
-constexpr int kNoEnemyAmmo = 50;
-constexpr int kNoEnemyDamage = 30;
 
 // After the stance.
 constexpr int kRejoinCheckYards = 7000;

@@ -21,7 +21,7 @@ namespace tarnwake::cli {
 namespace {
 
 constexpr int kDefaultBatchRuns = 100;
-constexpr int kMostRuns = 10'000'000;
+constexpr int kMostRuns = results::kMostBatchRuns;
 constexpr int kMostJobs = 256;
 constexpr int kProgressBarWidth = 30;
 // Without a terminal, a line for every twentieth of the batch.

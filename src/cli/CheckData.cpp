@@ -124,12 +124,19 @@ int CheckData(const core::TGameFolders& folders, core::THeadlessMessages& messag
     }
     TMessagePrinter printer(messages, out);
     designs::TNationsTable nations;
-    for (int year = kFirstYear; year <= kLastYear; ++year) {
-        nations.Load(folders.DataDir(), year, messages);
+    bool tablesRead = true;
+    for (int year = kFirstYear; year <= kLastYear && tablesRead; ++year) {
+        tablesRead = nations.Load(folders.DataDir(), year, messages);
     }
     designs::TWeaponTables tables;
-    tables.Load(folders.GameDir(), messages);
+    tablesRead = tables.Load(folders.GameDir(), messages) && tablesRead;
     printer.PrintNew("the nations and weapon tables");
+    if (!tablesRead) {
+        // No scenario can start without them: what follows would only repeat it.
+        std::cerr << "tarnwake-cli: check-data: the rule tables of " << folders.DataDir().string()
+                  << " cannot be read: no scenario can be played\n";
+        return 2;
+    }
 
     std::vector<std::filesystem::path> scenarios;
     std::vector<std::filesystem::path> designFiles;

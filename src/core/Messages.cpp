@@ -57,13 +57,32 @@ TButton DefaultButton(TButtons buttons, TButton preferred) {
     return btOk;
 }
 
+namespace {
+
+// The game's messages break their lines with a carriage return, as its dialogs did; a terminal
+// or a log file would let the second line overwrite the first.
+std::string TerminalText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 THeadlessMessages::THeadlessMessages(std::ostream* out) : out_(out) {}
 THeadlessMessages::THeadlessMessages() : out_(&std::cerr) {}
 
 void THeadlessMessages::ShowMessage(TMessageKind kind, const std::string& text) {
     shown_.push_back({kind, text, btOk, btOk});
     if (out_ != nullptr) {
-        *out_ << "[" << MessageKindName(kind) << "] " << text << '\n';
+        *out_ << "[" << MessageKindName(kind) << "] " << TerminalText(text) << '\n';
     }
 }
 
@@ -81,7 +100,7 @@ TButton THeadlessMessages::Ask(const std::string& text, TButtons buttons, TButto
     }
     shown_.push_back({TMessageKind::Confirmation, text, buttons, answer});
     if (out_ != nullptr) {
-        *out_ << "[question] " << text << " -> " << ButtonCaption(answer) << '\n';
+        *out_ << "[question] " << TerminalText(text) << " -> " << ButtonCaption(answer) << '\n';
     }
     return answer;
 }
@@ -96,7 +115,8 @@ std::optional<std::string> THeadlessMessages::InputBox(const std::string& captio
     }
     shown_.push_back({TMessageKind::Confirmation, caption + ": " + prompt, btOk | btCancel, btOk});
     if (out_ != nullptr) {
-        *out_ << "[input] " << caption << ": " << prompt << " -> " << value << '\n';
+        *out_ << "[input] " << TerminalText(caption) << ": " << TerminalText(prompt) << " -> "
+              << value << '\n';
     }
     return value;
 }

@@ -98,6 +98,16 @@ void TProfileFile::IndexSections() {
     }
 }
 
+std::vector<std::pair<std::string, int>> TProfileFile::SectionHeaders() const {
+    std::vector<std::pair<std::string, int>> headers;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (const auto name = HeaderName(lines_[i])) {
+            headers.emplace_back(std::string(*name), static_cast<int>(i) + 1);
+        }
+    }
+    return headers;
+}
+
 std::size_t TProfileFile::FindSectionLine(std::string_view section) const {
     const auto it = sections_.find(ToLowerAscii(TrimView(section)));
     return it == sections_.end() ? npos : it->second;

@@ -50,6 +50,8 @@ public:
     // with both lines, in file order: the first counts, as the reading rules say. `fileName`
     // names the file in them.
     std::vector<std::string> Duplicates(const std::string& fileName) const;
+    // Every section header's name as written and its line (from 1), in file order.
+    std::vector<std::pair<std::string, int>> SectionHeaders() const;
     // The key names of a section, in file order, first occurrences only.
     std::vector<std::string> ReadSectionKeys(std::string_view section) const;
 

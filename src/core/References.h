@@ -76,7 +76,7 @@ private:
     template <typename T> void Clear(T& field) {
         if constexpr (references::IsVector<T>::value) {
             field.erase(std::remove_if(field.begin(), field.end(),
-                                       [this](const auto& r) { return Names(r); }),
+                                       [&](const auto& r) { return Names(r); }),
                         field.end());
         } else if (Names(field)) {
             field = T();

@@ -3,9 +3,11 @@
 #include "core/Messages.h"
 #include "core/ProfileFile.h"
 #include "core/Rounding.h"
+#include "core/Text.h"
 #include "designs/WeaponTables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <system_error>
@@ -56,6 +58,35 @@ private:
     const std::string& path_;
     core::IMessages& messages_;
 };
+
+// The sections numbered past what a design holds ("[Turret26]" for "Turret" and 25) are never
+// read: one warning names them all, at the first one's line.
+void ReportSectionsBeyond(const core::TProfileFile& file, const std::string& path,
+                          std::string_view prefix, int most, const char* what,
+                          core::IMessages& messages) {
+    std::string names;
+    int firstLine = 0;
+    for (const auto& [name, line] : file.SectionHeaders()) {
+        const std::string lower = core::ToLowerAscii(name);
+        if (lower.size() <= prefix.size() || lower.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string digits = lower.substr(prefix.size());
+        if (!std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+            continue;
+        }
+        const bool above = digits.size() > std::to_string(most).size() || std::stoi(digits) > most;
+        if (above) {
+            names += (names.empty() ? "[" : ", [") + name + "]";
+            firstLine = firstLine == 0 ? line : firstLine;
+        }
+    }
+    if (!names.empty()) {
+        messages.Warn("Warning! " + path + ", line " + std::to_string(firstLine) + ": " + names +
+                      " ignored: a design holds at most " + std::to_string(most + 1) + " " + what);
+    }
+}
 
 float ArmourInches(const TRangeChecker& checked, std::string_view key) {
     // Design files give armour in half-inches; the whole-number division drops an odd half.
@@ -217,6 +248,12 @@ bool LoadDesignFile(const core::TProfileFile& file, const std::filesystem::path&
 
     ship.Freeboard = file.ReadInteger("Data", "Freeboard", 1) == 1;
     ship.Speed = checked.Read("Data", "Speed", kDefaultSpeed, 0, kMaxSpeed, kDefaultSpeed);
+    // Only a land target stands still by nature; any other ship of no speed never leaves her
+    // starting point, and her division with her.
+    if (ship.Speed == 0 && ship.ShipType != TShipType::LT) {
+        messages.Warn("Warning! " + pathText + ": [Data] Speed=0: a " + TypeCode(ship.ShipType) +
+                      " that cannot move (only a land target, LT, has no speed)");
+    }
     ship.Length = checked.Read("Data", "Length", 0, 0, 2000, 0);
     ship.Beam = checked.Read("Data", "Beam", 0, 0, 400, 0);
     ship.B = ArmourInches(checked, "B");
@@ -272,6 +309,10 @@ bool LoadDesignFile(const core::TProfileFile& file, const std::filesystem::path&
     ship.CDF = file.ReadBool("Guns", "CDF", false);
 
     ship.Turrets.clear();
+    ReportSectionsBeyond(file, pathText, "turret", kTurretSections - 1,
+                         "turrets ([Turret0] to [Turret25])", messages);
+    ReportSectionsBeyond(file, pathText, "torpedomount", kMountSections - 1,
+                         "torpedo mounts ([TorpedoMount0] to [TorpedoMount12])", messages);
     for (int k = 0; k < kTurretSections; ++k) {
         const std::string section = "Turret" + std::to_string(k);
         const int guns = file.ReadInteger(section, "Guns", -1);

@@ -56,7 +56,10 @@ ReadTable(const std::filesystem::path& gameDir, const char* fileName, int count,
           const std::function<void(int, std::string_view, const std::filesystem::path&)>& readRow) {
     const auto found = core::FindFileNoCase(gameDir, std::string(kDataFolder) + "/" + fileName);
     if (!found) {
-        messages.Error(missingText);
+        const std::string path = (gameDir / kDataFolder / fileName).string();
+        // The torpedo table's text names its path already.
+        messages.Error(missingText.find(path) == std::string::npos ? missingText + "\n" + path
+                                                                   : missingText);
         return TReadResult::Missing;
     }
     const core::TTextFile file = core::ReadTextFile(*found);

@@ -16,6 +16,9 @@ namespace tarnwake::engine {
 namespace {
 
 constexpr const char* kJournalLine = "journal:";
+// The clock of a replayed game: its minutes, and the sub-steps of a minute still to run.
+constexpr int kMostReplayMinutes = 10'000'000;
+constexpr int kMostSubSteps = 240;
 
 std::optional<long long> WholeNumber(std::string_view text) {
     long long value = 0;
@@ -163,9 +166,10 @@ std::optional<TReplay> ParseReplay(const std::string& text, const std::string& n
                               : (key == "los" ? replay.Rules.LOScalc
                                               : replay.Rules.CountFunnelSmoke)) = *flag == 1;
         } else if (key == "minutes") {
-            const auto minutes = IntIn(value, 0, 10'000'000);
+            const auto minutes = IntIn(value, 0, kMostReplayMinutes);
             if (!minutes) {
-                return fail(i, "minutes must be a whole number of 0 or more");
+                return fail(i, "minutes must be a whole number from 0 to " +
+                                   std::to_string(kMostReplayMinutes));
             }
             replay.Minutes = *minutes;
         } else {
@@ -199,11 +203,20 @@ std::optional<TReplay> ParseReplay(const std::string& text, const std::string& n
         if (second == std::string::npos) {
             return fail(i, "expected \"minute sub-steps entry\"");
         }
-        const auto minute = IntIn(std::string_view(line).substr(0, first), 0, 10'000'000);
-        const auto steps =
-            IntIn(std::string_view(line).substr(first + 1, second - first - 1), 0, 240);
-        if (!minute || !steps) {
-            return fail(i, "the minute and the sub-steps left must be whole numbers");
+        const std::string_view minuteText = std::string_view(line).substr(0, first);
+        const std::string_view stepsText =
+            std::string_view(line).substr(first + 1, second - first - 1);
+        const auto minute = IntIn(minuteText, 0, kMostReplayMinutes);
+        const auto steps = IntIn(stepsText, 0, kMostSubSteps);
+        if (!minute) {
+            return fail(i, "the minute \"" + std::string(minuteText) +
+                               "\" is not a whole number from 0 to " +
+                               std::to_string(kMostReplayMinutes));
+        }
+        if (!steps) {
+            return fail(i, "the sub-steps left \"" + std::string(stepsText) +
+                               "\" are not a whole number from 0 to " +
+                               std::to_string(kMostSubSteps));
         }
         TJournalEntry entry{{*minute, *steps}, core::Trim(std::string_view(line).substr(second))};
         if (entry.At.Minute < lastMinute) {

@@ -413,7 +413,10 @@ private:
                 in_.Fail("objects of class \"" + className + "\" cannot be read");
             }
             if (static_cast<std::size_t>(count) > in_.Remaining() / kMinObjectBytes) {
-                in_.Fail("impossible object count " + std::to_string(count));
+                // The count is whole; it is the file that stops before its objects do.
+                in_.Fail("the file is cut short: it announces " + std::to_string(count) +
+                         " objects, and the " + std::to_string(in_.Remaining()) +
+                         " bytes left hold fewer");
             }
             for (std::int32_t i = 0; i < count; ++i) {
                 Object();

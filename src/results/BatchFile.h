@@ -15,6 +15,9 @@ namespace tarnwake::results {
 // The version of the batch file's layout: a reader refuses a file of another.
 inline constexpr int kBatchFormatVersion = 1;
 inline constexpr const char* kBatchFormatName = "tarnwake-batch";
+// The most games a batch plays, and the most minutes it lets a game last.
+inline constexpr int kMostBatchRuns = 10'000'000;
+inline constexpr int kMostBatchMinutes = 1'000'000;
 
 // What a batch ran: the scenario, the choices every run shares and the seeds. A shard is the
 // K-th of N equal slices of those seeds; the whole batch is shard 1 of 1.
@@ -48,7 +51,9 @@ std::pair<int, int> ShardSlice(int runs, int shard, int shards);
 // The batch file: its layout version, what was run, every run and the summary, as JSON. The
 // same runs give the same bytes, however they were spread over threads, shards or machines.
 std::string BatchJson(const TBatch& batch);
-// Reads a batch file back; none (with `error`) when it is no batch file of this version.
+// Reads a batch file back; none (with `error`) when it is no batch file of this version, or a
+// value in it is not of its type and range or disagrees with the header or the rest of its run
+// (the error names the file, the value's JSON path and what was expected).
 std::optional<TBatch> ParseBatchJson(const std::string& text, const std::string& name,
                                      std::string& error);
 // The shards of one batch as that batch: they must share the scenario and choices and hold

@@ -68,7 +68,7 @@ struct TBatchSummary {
     TSpread TorpedoHits;
     TGunfireTable Gunfire{};       // all runs together
     std::vector<TShipLoss> Losses; // most often sunk first
-    int Errors = 0;                // in all runs
+    std::int64_t Errors = 0;       // in all runs
 };
 
 TBatchSummary Summarise(const std::vector<TRunRecord>& runs);

@@ -40,6 +40,10 @@ constexpr int kDefaultWeather = 3; // "Partly cloudy"
 constexpr int kLastWindForce = 13;
 constexpr int kLastDegree = 359;
 constexpr int kPercent = 100;
+// A battle lasts 1 to 100,000 minutes (some ten weeks): the game ends at twice its length,
+// and the clock counts its minutes in an int.
+constexpr int kDefaultLength = 240;
+constexpr int kMostLength = 100'000;
 // Thousands of yards: past 60 the horizon, not the weather, limits sighting.
 constexpr int kMostSightingThousands = 60;
 constexpr const char* kLayerEnding = ".LYR";
@@ -298,7 +302,8 @@ void ReadForces(TBattleState& world, const TSectionReader& reader, const std::ar
                 TGeoPos point;
                 // A waypoint that cannot be read is reported and left out of the route rather
                 // than sending the force to 0 N 0 E.
-                if (map::TextToPosition(text, what + key, true, messages, point)) {
+                if (map::TextToPosition(text, what + "(" + reader.Where(section, key) + ")", true,
+                                        messages, point)) {
                     f.Waypoints.push_back(point);
                 }
             }
@@ -417,7 +422,8 @@ void LoadEnvironmentalData(TBattleState& world, const TSectionReader& reader) {
         const int month = reader.ReadInteger(kEnvironment, "Month", 11);
         const int hour = reader.ReadInteger(kEnvironment, "Hour", 6);
         const int minute = reader.ReadInteger(kEnvironment, "Minute", 5);
-        world.Length = reader.ReadInteger(kEnvironment, "Length", 240);
+        world.Length = reader.ReadIntegerInRange(kEnvironment, "Length", kDefaultLength, 1,
+                                                 kMostLength, messages);
         env.EndDate = reader.ReadInteger(kEnvironment, "EndDate", 0);
         core::TDateTime clock = 0.0;
         if (core::TryEncodeDateTime({year, month, day, hour, minute, 0}, clock)) {

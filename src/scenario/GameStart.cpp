@@ -435,10 +435,17 @@ bool StartGameWith(TBattleState& world, const TGameSetup& setup, ILoadProgress* 
     world.Seed(setup.Seed);
     world.InstallOpponent(std::make_unique<ai::TComputerOpponent>(setup.AITrace));
     world.Rules = setup.Rules;
+    // Without the rule tables every shot and every ship would play on made-up figures: the
+    // game does not start.
+    const auto refuse = [&world, &scenarioFile](const char* what) {
+        world.Messages().Error("The scenario " + scenarioFile.string() + " cannot be played: " +
+                               what + " cannot be read (see above): the game does not start");
+        return false;
+    };
     if (data != nullptr) {
         world.WeaponTables = data->WeaponTables;
-    } else {
-        world.WeaponTables.Load(world.Folders().GameDir(), world.Messages());
+    } else if (!world.WeaponTables.Load(world.Folders().GameDir(), world.Messages())) {
+        return refuse("the weapon tables");
     }
     for (std::size_t s = 0; s < 2; ++s) {
         world.Sides[s].ComputerCommanded = sides.ComputerCommanded[s];
@@ -458,12 +465,26 @@ bool StartGameWith(TBattleState& world, const TGameSetup& setup, ILoadProgress* 
                                "scenario cannot be played and the game does not start");
         return false;
     }
+    for (const core::TSideId side : core::kOpponents) {
+        const bool hasShips = std::any_of(world.Ships.begin(), world.Ships.end(),
+                                          [side](const auto& ship) { return ship->Side == side; });
+        if (!hasShips) {
+            // The game would end in its first minute, the side having no ship at sea.
+            world.Messages().Error(
+                scenarioFile.string() + ": side " + std::to_string(side) + " (" +
+                world.Sides[static_cast<std::size_t>(side)].Name +
+                ") has no ship at this force level: the scenario cannot be played and the game "
+                "does not start");
+            return false;
+        }
+    }
     world.TimeElapsed = 0;
     world.Environment.FirstSighting = {};
     if (data != nullptr) {
         world.Nations = data->Nations;
-    } else {
-        world.Nations.Load(world.Folders().DataDir(), world.ScenarioYear(), world.Messages());
+    } else if (!world.Nations.Load(world.Folders().DataDir(), world.ScenarioYear(),
+                                   world.Messages())) {
+        return refuse("the nations table");
     }
 
     const bool computer0 = world.Sides[0].ComputerCommanded;

@@ -232,6 +232,8 @@ public:
             }
             ReadDivisions();
             ResolveLeads(world_);
+            ReportDivisionsWithoutShips();
+            ReportCirclesOfLeads();
             SelectDivisions(world_);
             ResolveLeads(world_);
             DependentDivisionPass(world_);
@@ -324,6 +326,62 @@ private:
                     "Warning! Cannot reposition submarine without putting it on land!\nSub: " +
                     sub->Description());
             }
+        }
+    }
+
+    // A division whose section lists no ship never puts to sea, whatever the force level.
+    void ReportDivisionsWithoutShips() {
+        for (const auto& d : world_.Divisions) {
+            bool listed = false;
+            for (int n = 0; n <= kMaxShipIndex && !listed; ++n) {
+                listed = reader_.LineOf(d->SectionName, "Ship" + Number(n) + "Name") > 0;
+            }
+            if (!listed) {
+                world_.Messages().Warn("Warning! " + reader_.Where(d->SectionName, "") +
+                                       ": division " + d->DivisionName +
+                                       " lists no ships (no Ship0Name to Ship" +
+                                       Number(kMaxShipIndex) + "Name)");
+            }
+        }
+    }
+
+    // Divisions that lead each other round in a circle have no division at their head to
+    // follow: each circle is told once, at its first division in the file.
+    void ReportCirclesOfLeads() {
+        const std::size_t count = world_.Divisions.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const TDivision* start = world_.Divisions[i].get();
+            std::vector<const TDivision*> circle;
+            const TDivision* d = start;
+            for (std::size_t step = 0; step < count && d != nullptr; ++step) {
+                circle.push_back(d);
+                d = d->LeadDiv;
+                if (d == start) {
+                    break;
+                }
+            }
+            if (d != start) {
+                continue;
+            }
+            // Told at the division of the circle that comes first in the file.
+            const auto indexOf = [this](const TDivision* c) {
+                return std::find_if(world_.Divisions.begin(), world_.Divisions.end(),
+                                    [c](const auto& owned) { return owned.get() == c; }) -
+                       world_.Divisions.begin();
+            };
+            const bool first = std::all_of(circle.begin(), circle.end(), [&](const TDivision* c) {
+                return indexOf(c) >= static_cast<std::ptrdiff_t>(i);
+            });
+            if (!first) {
+                continue;
+            }
+            std::string names;
+            for (const TDivision* c : circle) {
+                names += (names.empty() ? "" : " -> ") + c->DivisionName;
+            }
+            world_.Messages().Warn("Warning! " + reader_.WhereGiven(start->SectionName, "LeadDiv") +
+                                   ": the divisions lead each other in a circle (" + names +
+                                   " -> " + start->DivisionName + "); none of them leads");
         }
     }
 
@@ -545,6 +603,18 @@ void LoadDivisionShips(TBattleState& world, const TSectionReader& reader, TDivis
     core::IMessages& messages = world.Messages();
     core::TRandomGenerator& random = world.Random();
     try {
+        const std::vector<std::string> beyond =
+            reader.KeysNumberedAbove(section, "Ship", kMaxShipIndex);
+        if (!beyond.empty()) {
+            // One warning for them all, at the first one's line.
+            std::string keys = reader.Where(section, beyond.front());
+            for (std::size_t i = 1; i < beyond.size(); ++i) {
+                keys += ", " + beyond[i];
+            }
+            messages.Warn("Warning! " + keys + " ignored: a division holds at most " +
+                          Number(kMaxShipIndex + 1) + " ships (Ship0 to Ship" +
+                          Number(kMaxShipIndex) + ")");
+        }
         for (int n = 0; n <= kMaxShipIndex; ++n) {
             const std::string prefix = "Ship" + Number(n);
             const std::string name = reader.ReadString(section, prefix + "Name", kNoShip);
@@ -580,10 +650,24 @@ void LoadDivisionShips(TBattleState& world, const TSectionReader& reader, TDivis
             ship.CurrentSpeed = d.Speed;
             ship.OrderedSpeed = d.Speed;
             TGeoPos where;
-            if (map::TextToPosition(reader.ReadString(section, prefix + "LL", "X X"),
-                                    "Division " + d.DivisionName + " ship " + name + " (" +
-                                        reader.Where(section, prefix + "LL") + ")",
-                                    true, messages, where)) {
+            const std::string at = prefix + "LL";
+            const std::string text = reader.ReadString(section, at, "");
+            const bool read = !text.empty() &&
+                              map::TextToPosition(text,
+                                                  "Division " + d.DivisionName + " ship " + name +
+                                                      " (" + reader.Where(section, at) + ")",
+                                                  true, messages, where);
+            // 0 N 0 E is where a position left at nought puts a ship: never a battle's sea.
+            const bool nowhere = read && where == TGeoPos{};
+            if (text.empty() || nowhere) {
+                messages.Warn("Warning! " + reader.WhereGiven(section, at) + ": division " +
+                              d.DivisionName + ", ship " + name +
+                              (nowhere ? " would start at 0 N 0 E, in the Gulf of Guinea"
+                                       : " has no starting position") +
+                              (flagship != nullptr ? "; she starts with her flagship"
+                                                   : "; she starts at 0 N 0 E"));
+            }
+            if (read && (!nowhere || flagship == nullptr)) {
                 ship.SetPosition(where);
             } else if (flagship != nullptr) {
                 // Better with its division than off the coast of Africa at 0 N 0 E.
@@ -636,7 +720,9 @@ void LoadMinefields(TBattleState& world, const TSectionReader& reader) {
             field.Title = reader.ReadString(kSection, prefix + "Title", "Minefield" + Number(n));
             field.PlayerLaid = reader.ReadBool(kSection, prefix + "PlayerLaid", false);
             ReadPolygon(reader, kSection, prefix, kMaxMinefieldPoint, messages, outline);
-            field.RandomAngle = reader.ReadInteger(kSection, prefix + "RandomAngle", 0);
+            // A bearing: past 359 its opposite, worked out by adding, could wrap.
+            field.RandomAngle = reader.ReadIntegerInRange(kSection, prefix + "RandomAngle", 0, 0,
+                                                          kLastDegree, messages);
             field.RandomDistance = reader.ReadInteger(kSection, prefix + "RandomDistance", 0);
             if (field.RandomDistance != 0 && outline.Chain(0).Count() > 0) {
                 // The whole field moves by one random vector; mines may lie off any coast.
@@ -755,7 +841,8 @@ void LoadSubmarines(TBattleState& world, const TSectionReader& reader) {
             sub->OriginalLocation = sub->Location;
             sub->Accuracy = reader.ReadInteger(kSection, prefix + "Accuracy", 0);
             sub->RandomDistance = reader.ReadInteger(kSection, prefix + "RandomDistance", 0);
-            sub->RandomAngle = reader.ReadInteger(kSection, prefix + "RandomAngle", 0);
+            sub->RandomAngle = reader.ReadIntegerInRange(kSection, prefix + "RandomAngle", 0, 0,
+                                                         kLastDegree, messages);
             sub->Fate = reader.ReadString(kSection, prefix + "Fate", "");
             sub->TorpsFired = reader.ReadInteger(kSection, prefix + "TorpsFired", 0);
             sub->SubType = reader.ReadInteger(kSection, prefix + "SubType", 0);

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tarnwake::scenario {
 
@@ -153,6 +154,39 @@ std::vector<std::string> TSectionReader::Duplicates() const {
 
 bool TSectionReader::SectionExists(std::string_view section) const {
     return sectionIndex_.find(ToLowerAscii(section)) != sectionIndex_.end();
+}
+
+std::vector<std::string> TSectionReader::KeysNumberedAbove(std::string_view section,
+                                                           std::string_view prefix,
+                                                           int most) const {
+    const auto s = sectionIndex_.find(ToLowerAscii(section));
+    if (s == sectionIndex_.end()) {
+        return {};
+    }
+    std::vector<std::pair<int, std::string>> found;
+    for (const auto& [key, entry] : sections_[s->second].entries) {
+        if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        std::size_t end = prefix.size();
+        while (end < key.size() && std::isdigit(static_cast<unsigned char>(key[end])) != 0) {
+            ++end;
+        }
+        const std::string_view digits =
+            std::string_view(key).substr(prefix.size(), end - prefix.size());
+        // More digits than `most` has is above it, however many there are.
+        const bool above = !digits.empty() && (digits.size() > std::to_string(most).size() ||
+                                               std::stoll(std::string(digits)) > most);
+        if (above) {
+            found.emplace_back(entry.line, key);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> keys;
+    for (auto& [line, key] : found) {
+        keys.push_back(std::move(key));
+    }
+    return keys;
 }
 
 std::string TSectionReader::ReadString(std::string_view section, std::string_view key,

@@ -56,6 +56,10 @@ public:
     void RecordKeysAsked(bool on) { recordKeys_ = on; }
 
     bool SectionExists(std::string_view section) const;
+    // The keys of a section that are `prefix`, a number above `most` and anything after it
+    // ("Ship41Name" for "Ship" and 40), by line: keys a loader's bound leaves unread.
+    std::vector<std::string> KeysNumberedAbove(std::string_view section, std::string_view prefix,
+                                               int most) const;
     // A missing key, a missing section and an empty value give the default.
     std::string ReadString(std::string_view section, std::string_view key,
                            const std::string& defaultValue) const;

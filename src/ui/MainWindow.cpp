@@ -228,6 +228,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), messages_(this) {
     // battle's log: that belongs to the game, which must not depend on the machine it runs on.
     sound_.SetNoDeviceNotice(
         [this](const QString& text) { statusBar()->showMessage(text, kNoticeMilliseconds); });
+    // A damaged sound or flag file is named there too, once, and the game goes on without it.
+    sound_.SetUnreadableFileNotice(
+        [this](const QString& text) { statusBar()->showMessage(text, kNoticeMilliseconds); });
+    SetUnreadableFlagNotice(
+        [this](const QString& text) { statusBar()->showMessage(text, kNoticeMilliseconds); });
     connect(controller_, &TGameController::minuteFinished, this, &TfrmMain::OnMinuteFinished);
     connect(controller_, &TGameController::subStepped, this, [this] {
         FollowLockedDivision();
@@ -333,6 +338,8 @@ void TfrmMain::SetMessages(core::IMessages* messages) {
 }
 
 TfrmMain::~TfrmMain() {
+    // The flag notice is the program's, not this window's: it must not outlive the window.
+    SetUnreadableFlagNotice({});
     // The world goes first, while the chart, the timers and the message boxes it refers to
     // are still there.
     controller_->SetWorld(nullptr);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QSet>
 
 namespace tarnwake::ui {
 
@@ -33,6 +34,19 @@ QPixmap LoadPicture(const std::optional<std::filesystem::path>& file) {
     return QPixmap::fromImage(image);
 }
 
+namespace {
+
+std::function<void(const QString&)>& FlagNotice() {
+    static std::function<void(const QString&)> notice;
+    return notice;
+}
+
+} // namespace
+
+void SetUnreadableFlagNotice(std::function<void(const QString&)> notice) {
+    FlagNotice() = std::move(notice);
+}
+
 QPixmap FlagPicture(const core::TGameFolders& folders, const std::string& fileName, int height) {
     if (fileName.empty()) {
         return {};
@@ -50,6 +64,14 @@ QPixmap FlagPicture(const core::TGameFolders& folders, const std::string& fileNa
     QPixmap flag = LoadPicture(file);
     if (!flag.isNull()) {
         flag = flag.scaledToHeight(height, Qt::SmoothTransformation);
+    } else {
+        // Named once whatever the heights it is asked for at.
+        static QSet<QString> told;
+        const QString path = QString::fromStdString(file->string());
+        if (!told.contains(path) && FlagNotice()) {
+            told.insert(path);
+            FlagNotice()("Cannot read flag picture " + path + ": the game shows no flag for it.");
+        }
     }
     loaded.insert(key, flag);
     return flag;

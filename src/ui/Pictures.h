@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,12 @@ QPixmap LoadPicture(const std::optional<std::filesystem::path>& file);
 
 // A flag of the Flags folder by its file name (the nations table's or a side's), `height`
 // pixels high; empty when there is no such picture. Flags are kept once loaded: the tree and
-// the status bar ask for them often.
+// the status bar ask for them often. A flag file that is there but cannot be read is named
+// once through the notice set below.
 QPixmap FlagPicture(const core::TGameFolders& folders, const std::string& fileName, int height);
+
+// Where FlagPicture names a flag file it cannot read (the desktop's status bar: a file of the
+// machine is no part of the battle, nor of its log).
+void SetUnreadableFlagNotice(std::function<void(const QString&)> notice);
 
 } // namespace tarnwake::ui

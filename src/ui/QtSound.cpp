@@ -30,8 +30,28 @@ QSoundEffect* TQtSound::EffectFor(const std::filesystem::path& wavFile) {
     return effect;
 }
 
+bool TQtSound::Readable(const std::filesystem::path& wavFile) {
+    const QString key = QString::fromStdString(wavFile.string());
+    if (auto found = readable_.constFind(key); found != readable_.constEnd()) {
+        return found.value();
+    }
+    std::error_code ec;
+    const bool there = std::filesystem::is_regular_file(wavFile, ec);
+    const bool readable = there && core::ReadWavFormat(wavFile).has_value();
+    if (there && !readable && fileNotice_) {
+        fileNotice_("Cannot read sound file " + key +
+                    ": it is no PCM WAV file; the game "
+                    "plays on without it.");
+    }
+    readable_.insert(key, readable);
+    return readable;
+}
+
 void TQtSound::PlaySound(const std::filesystem::path& wavFile) {
     ++requests_;
+    if (!Readable(wavFile)) {
+        return;
+    }
     if (!DeviceAvailable()) {
         if (!told_ && notice_) {
             notice_(kNoDeviceText);

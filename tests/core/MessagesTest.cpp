@@ -20,6 +20,20 @@ TEST(Messages, HeadlessWritesEveryMessageWithItsKindAndKeepsIt) {
     EXPECT_TRUE(m.Contains("Environment file"));
 }
 
+// A carriage return would let a message's second line overwrite its first on a terminal.
+TEST(Messages, HeadlessBreaksLinesWhereTheMessageDoes) {
+    std::ostringstream out;
+    THeadlessMessages m(&out);
+    m.Inform("Objective reached!\rThe scenario is over!");
+    m.Warn("a\r\nb\rc");
+    m.Ask("Detach her?\rShe is slow.", kYesNo);
+    EXPECT_EQ("[information] Objective reached!\nThe scenario is over!\n"
+              "[warning] a\nb\nc\n"
+              "[question] Detach her?\nShe is slow. -> Yes\n",
+              out.str());
+    EXPECT_EQ("Objective reached!\rThe scenario is over!", m.Shown()[0].text);
+}
+
 TEST(Messages, QuestionsTakeScriptedAnswersThenDefaults) {
     THeadlessMessages m(nullptr);
     ASSERT_TRUE(m.QueueAnswers("no, Yes to all"));

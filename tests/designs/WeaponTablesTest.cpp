@@ -362,10 +362,10 @@ TEST(WeaponTablesLoad, AMissingFileStopsTheLoadingThere) {
         TWeaponTables tables;
         THeadlessMessages messages(nullptr);
         EXPECT_FALSE(tables.Load(dir.Path(), messages)) << c.file;
+        // Each names the file's path, so the player knows where it was looked for.
+        const std::string path = (dir.Path() / "Data" / c.file).string();
         const std::string expected =
-            c.message.empty()
-                ? "Error: Cannot find file " + (dir.Path() / "Data" / "Torpedodata.dat").string()
-                : c.message;
+            c.message.empty() ? "Error: Cannot find file " + path : c.message + "\n" + path;
         EXPECT_EQ(std::vector<std::string>{expected}, messages.Texts()) << c.file;
         EXPECT_EQ(c.vpenRead, tables.Row(5)->BeltPen(3) != 0) << c.file;
         EXPECT_EQ(c.hpenRead, tables.Row(5)->DeckPen(3) != 0) << c.file;

@@ -153,6 +153,17 @@ TEST_F(ClockFixture, TheAbsoluteLimitEndsTheGameOnceAtTwiceItsLength) {
     EXPECT_EQ((std::vector<std::string>{"Scenario is finished!"}), messages.Texts());
 }
 
+// A length past half the largest int once wrapped its double below zero and ended the game in
+// its first minute (a saved game or a replay may carry any length).
+TEST_F(ClockFixture, AVeryLongLengthDoesNotEndTheGame) {
+    for (const int length : {1'073'741'824, 2'147'483'647}) {
+        world.Length = length;
+        InSight();
+        driver.RunHeadless(2);
+        EXPECT_FALSE(world.ScenarioFinished) << length;
+    }
+}
+
 TEST_F(ClockFixture, QuietSeaEndsTheGameAfterItsLength) {
     world.Length = 30;
     driver.RunHeadless(30); // quiet all along and the length reached, but only 30 quiet minutes

@@ -344,7 +344,9 @@ TEST(LayerFile, DamagedFilesFailWithAMessageNamingTheFile) {
     {
         TFileBuilder f;
         f.Header(0x0405).Int(0x7FFFFFFF).Str("TGeoDataObject").Word(0);
-        cases.push_back({"absurd object count", f.bytes, "impossible object count 2147483647"});
+        cases.push_back({"absurd object count", f.bytes,
+                         "the file is cut short: it announces 2147483647 objects, and the 2 "
+                         "bytes left hold fewer"});
     }
     {
         TFileBuilder f;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <limits>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace tarnwake;
@@ -173,9 +178,15 @@ TBatch Batch(int runs, std::uint64_t first = 11) {
     batch.Info.Runs = runs;
     std::string error;
     batch.Info.History = ReadHistory(kHistory, "Coronel.history", error);
+    // Each run's list of ships lost agrees with its counts, as a batch file's must.
+    const std::vector<TLostShip> sunk = {
+        {"Good Hope", "Drake", 0}, {"Monmouth", "Monmouth", 0}, {"Leipzig", "Bremen", 1}};
     for (int i = 0; i < runs; ++i) {
-        batch.Runs.push_back(RunOf(first + static_cast<std::uint64_t>(i), i % 3, i % 2,
-                                   {{"Good Hope", "Drake", 0}}));
+        std::vector<TLostShip> lost(sunk.begin(), sunk.begin() + i % 3);
+        if (i % 2 == 1) {
+            lost.push_back(sunk[2]);
+        }
+        batch.Runs.push_back(RunOf(first + static_cast<std::uint64_t>(i), i % 3, i % 2, lost));
     }
     batch.Runs[1].End = TEndReason::ObjectiveReached;
     batch.Runs[2].FirstContact = 17;
@@ -218,6 +229,93 @@ TEST(BatchFile, RefusesWhatIsNoBatchOfThisVersion) {
     EXPECT_NE(error.find("version 9"), std::string::npos);
 }
 
+// A batch file is passed around and edited: a value out of its type or range, or one that
+// contradicts the header or the rest of its run, is refused with its JSON path.
+TEST(BatchFile, RefusesValuesOutOfTheirRangeOrAgainstTheRest) {
+    struct TCase {
+        std::function<void(TBatch&)> change;
+        const char* error;
+    };
+    const std::vector<TCase> cases = {
+        {[](TBatch& b) { b.Runs[1].Lost[0].Side = 7; },
+         "runs[1].lost[0].side is 7; expected a whole number from 0 to 1"},
+        {[](TBatch& b) { b.Runs[1].Lost[0].Side = -1; },
+         "runs[1].lost[0].side is -1; expected a whole number from 0 to 1"},
+        {[](TBatch& b) { b.Runs[0].ShipsLost[0] = -5; },
+         "runs[0].shipsLost[0] is -5; expected a whole number from 0 to 2147483647"},
+        {[](TBatch& b) { b.Runs[0].ShipsLost[1] = 2'000'000'000; },
+         "runs[0].shipsLost[1] is 2000000000; expected 0, the ships of side 1 in runs[0].lost"},
+        {[](TBatch& b) {
+             b.Runs[1].Lost.push_back({"Glasgow", "Bristol", 0});
+         },
+         "runs[1].shipsLost[0] is 1; expected 2, the ships of side 0 in runs[1].lost"},
+        {[](TBatch& b) { b.Info.Minutes = 30; },
+         "runs[0].minutes is 240; expected a whole number from 0 to 30"},
+        {[](TBatch& b) { b.Runs[2].FirstContact = 241; },
+         "runs[2].firstContact is 241; expected a whole number from -1 to 240"},
+        {[](TBatch& b) {
+             std::tie(b.Info.Shard, b.Info.Shards) = std::pair{3, 2};
+         },
+         "shard[0] is 3; expected a whole number from 1 to 2"},
+        {[](TBatch& b) {
+             std::tie(b.Info.Shard, b.Info.Shards) = std::pair{0, 0};
+         },
+         "shard[1] is 0; expected a whole number from 1 to 10000000"},
+        {[](TBatch& b) { b.Info.Side = 7; }, "side is 7; expected a whole number from 0 to 2"},
+        {[](TBatch& b) {
+             b.Runs[0].Gunfire[2][3] = {100, 150};
+         },
+         "runs[0].gunfire[2][3][1] is 150; expected a whole number from 0 to 100"},
+        {[](TBatch& b) { b.Runs[0].TorpedoHits = 1; },
+         "runs[0].torpedoHits is 1; expected a whole number from 0 to 0"},
+        {[](TBatch& b) { b.Runs[0].ObjectivesMet[1] = 1; },
+         "runs[0].objectivesMet[1] is 1; expected a whole number from 0 to 0"},
+        {[](TBatch& b) { b.Runs[2].Seed = 99; },
+         "runs[2].seed is 99; expected 13, the seed of the run's place in its shard"},
+        {[](TBatch& b) { b.Runs.pop_back(); },
+         "runs is an array of 2 values; expected an array of 3 values"},
+        {[](TBatch& b) { b.Info.FirstSeed = std::numeric_limits<std::uint64_t>::max(); },
+         "firstSeed is 18446744073709551615; expected a whole number from 0 to "
+         "18446744073709551613"},
+    };
+    for (const TCase& c : cases) {
+        TBatch batch = Batch(3);
+        c.change(batch);
+        std::string error;
+        EXPECT_FALSE(ParseBatchJson(BatchJson(batch), "b.json", error)) << c.error;
+        EXPECT_EQ(error.find(std::string("b.json: ") + c.error), 0U) << error;
+    }
+}
+
+// Numbers of the wrong kind are refused, never converted: a float is no count, and a number
+// too large for its place does not wrap.
+TEST(BatchFile, RefusesNumbersOfTheWrongKind) {
+    const std::vector<std::array<const char*, 3>> cases = {
+        {"\"minutes\": 0,", "\"minutes\": 1e300,",
+         "minutes is 1e+300; expected a whole number from 0 to 1000000"},
+        {"\"seeds\": 3,", "\"seeds\": 6.9,",
+         "seeds is 6.9; expected a whole number from 1 to 10000000"},
+        {"\"seeds\": 3,", "\"seeds\": -1,",
+         "seeds is -1; expected a whole number from 1 to 10000000"},
+        {"\"seeds\": 3,", "\"seeds\": 18446744073709551615,",
+         "seeds is 18446744073709551615; expected a whole number from 1 to 10000000"},
+        {"\"seeds\": 3,", "\"seeds\": \"3\",", "seeds is \"3\"; expected a whole number"},
+        {"\"title\": \"Coronel\"", "\"title\": 5", "title is 5; expected a string"},
+        {"\"scenario\":", "\"scenery\":", "scenario is missing; expected a value"},
+        {"\"version\": 1", "\"version\": 1.5", "version is 1.5; expected a whole number"},
+    };
+    const std::string json = BatchJson(Batch(3));
+    for (const auto& [from, to, expected] : cases) {
+        std::string text = json;
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, std::string(from).size(), to);
+        std::string error;
+        EXPECT_FALSE(ParseBatchJson(text, "b.json", error)) << to;
+        EXPECT_EQ(error.find(std::string("b.json: ") + expected), 0U) << error;
+    }
+}
+
 TEST(BatchShards, SlicesCoverEverySeedOnce) {
     for (const auto& [runs, shards] : {std::pair{10, 3}, {7, 7}, {3, 5}, {100, 1}}) {
         int expected = 0;
@@ -240,6 +338,22 @@ TEST(BatchShards, MergedShardsAreTheWholeBatchByteForByte) {
     ASSERT_TRUE(merged) << error;
     EXPECT_EQ(BatchJson(*merged), BatchJson(whole));
     EXPECT_EQ(BatchReportHtml(*merged), BatchReportHtml(whole));
+}
+
+// More shards than seeds leaves some shards empty: their files are read and merged like any.
+TEST(BatchShards, EmptyShardsAreReadAndMerged) {
+    const TBatch whole = Batch(3);
+    std::vector<TBatch> read;
+    for (int k = 1; k <= 5; ++k) {
+        std::string error;
+        const auto shard = ParseBatchJson(BatchJson(Shard(whole, k, 5)), "s.json", error);
+        ASSERT_TRUE(shard) << error;
+        read.push_back(*shard);
+    }
+    std::string error;
+    const auto merged = MergeBatches(read, error);
+    ASSERT_TRUE(merged) << error;
+    EXPECT_EQ(BatchJson(*merged), BatchJson(whole));
 }
 
 TEST(BatchShards, MergeRefusesMissingTwiceGivenAndForeignShards) {

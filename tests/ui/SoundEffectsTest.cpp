@@ -8,7 +8,10 @@
 
 #include "SoundSynth.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QtTest>
 #include <filesystem>
 
@@ -76,6 +79,28 @@ private slots:
         } else {
             QCOMPARE(notices, QStringList{ui::TQtSound::kNoDeviceText});
         }
+    }
+
+    // A damaged file is named once, however often it is asked for; a missing one is no fault.
+    void aDamagedSoundFileIsNamedOnce() {
+        const QString dir = QDir::tempPath() + "/tarnwake-sound-" +
+                            QString::number(QCoreApplication::applicationPid());
+        QDir().mkpath(dir);
+        const QString damaged = dir + "/Damaged.wav";
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("RIFF....WAVEnot a wave at all");
+        file.close();
+        ui::TQtSound qtSound;
+        QStringList notices;
+        qtSound.SetUnreadableFileNotice([&notices](const QString& text) { notices << text; });
+        for (int round = 0; round < 3; ++round) {
+            qtSound.PlaySound(damaged.toStdString());
+            qtSound.PlaySound((dir + "/Missing.wav").toStdString());
+        }
+        QCOMPARE(notices, QStringList{"Cannot read sound file " + damaged +
+                                      ": it is no PCM WAV file; the game plays on without it."});
+        QDir(dir).removeRecursively();
     }
 };
 

@@ -6,6 +6,8 @@
 #include "engine/phases/Sighting.h"
 #include "engine/phases/Sinking.h"
 
+#include <cstdint>
+
 namespace tarnwake::engine {
 
 namespace {
@@ -31,7 +33,8 @@ void EndOfScenarioChecks(TBattleState& world) {
         end("No opposing ships are in sight of each other and scenario length is "
             "reached!\rThe scenario is over!");
     }
-    if (world.TimeElapsed >= 2 * world.Length) {
+    // Widened: the length comes from a file, and its double must not wrap.
+    if (std::int64_t{world.TimeElapsed} >= 2 * std::int64_t{world.Length}) {
         end("Scenario absolute time limit is reached!\rThe scenario is over!");
     }
     if (world.ObjectiveFailed) {
