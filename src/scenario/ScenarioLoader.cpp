@@ -355,7 +355,7 @@ private:
             const TDivision* d = start;
             for (std::size_t step = 0; step < count && d != nullptr; ++step) {
                 circle.push_back(d);
-                d = d->LeadDiv;
+                d = world_.FindDivision(d->LeadDiv);
                 if (d == start) {
                     break;
                 }
