@@ -151,6 +151,14 @@ std::string TrimEnd(std::string text) {
 
 } // namespace
 
+int SubmarineDamageValue(const campaign::TSubmarine& submarine) {
+    if (submarine.Downtime != campaign::kSubmarineLost) {
+        return 0;
+    }
+    return submarine.SubType == kSmallSubmarineType ? kLostSmallSubmarineValue
+                                                    : kLostSubmarineValue;
+}
+
 std::string VictoryLevel(std::int64_t winnerTotal, std::int64_t loserStartValue) {
     if (winnerTotal < kLeastForALevel) {
         return "";
@@ -191,10 +199,7 @@ TBattleScore ScoreBattle(const engine::TBattleState& world, bool withPoints) {
         TSideScore& side = sides[static_cast<std::size_t>(sub->Side)];
         const bool lost = sub->Downtime == campaign::kSubmarineLost;
         ++side.Ships[lost ? kSunkRow : 0][kSubmarineColumn];
-        if (lost) {
-            side.DamageSuffered += sub->SubType == kSmallSubmarineType ? kLostSmallSubmarineValue
-                                                                       : kLostSubmarineValue;
-        }
+        side.DamageSuffered += SubmarineDamageValue(*sub);
     }
     if (!withPoints) {
         return score;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace tarnwake::campaign {
+struct TSubmarine;
+}
 namespace tarnwake::engine {
 class TBattleState;
 }
@@ -56,6 +59,10 @@ struct TBattleScore {
 // the game ends by its rules (a "lose no more than" held, any other failed). Without points
 // (the player ended the game early) only the tables are filled.
 TBattleScore ScoreBattle(const engine::TBattleState& world, bool withPoints = true);
+
+// What a lost submarine is worth to the enemy (nothing while she is not lost): less for the
+// boats that carry few torpedoes.
+int SubmarineDamageValue(const campaign::TSubmarine& submarine);
 
 // The level of a victory: the winner's total against what the loser's ships were worth at the
 // start. Empty for a winner with 100 points or less.

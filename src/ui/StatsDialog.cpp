@@ -4,6 +4,7 @@
 #include "combat/Division.h"
 #include "combat/FightingShip.h"
 #include "engine/BattleState.h"
+#include "results/BattleScore.h"
 #include "results/ShipValue.h"
 
 #include <QClipboard>
@@ -27,9 +28,6 @@ namespace {
 constexpr const char* kNotApplicable = "N/A";
 constexpr int kWindowMargin = 40;
 constexpr int kWindowHeight = 560;
-constexpr int kLostSubmarineValue = 1000;
-constexpr int kLostSmallSubmarineValue = 500;
-constexpr int kSmallSubmarineType = 2;
 
 const QStringList kHeaders = {"Division",       "Ship",           "Status",      "Damage points",
                               "Rounds fired",   "Ammo remaining", "Hits scored", "Hit %",
@@ -119,10 +117,7 @@ void AddSubmarineRow(QTreeWidget& list, const engine::TBattleState& world,
     // A submarine away from its station is on its way home.
     item->setText(TdlgStats::colStatus,
                   lost ? "Sunk" : (sub.Downtime == 0 ? "-" : "Returning home"));
-    SetNumber(
-        *item, TdlgStats::colDamagePoints,
-        lost ? (sub.SubType == kSmallSubmarineType ? kLostSmallSubmarineValue : kLostSubmarineValue)
-             : 0);
+    SetNumber(*item, TdlgStats::colDamagePoints, results::SubmarineDamageValue(sub));
     SetNumber(*item, TdlgStats::colRoundsFired, sub.TorpsFired);
     item->setText(TdlgStats::colAmmo, kNotApplicable);
     // Its hits are the lines of the ships' logs that name it as the attacker.
