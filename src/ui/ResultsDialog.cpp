@@ -170,24 +170,11 @@ TdlgResults::TdlgResults(const engine::TBattleState& world, const results::TBatt
     layout->addWidget(buttons);
 }
 
-QStringList TdlgResults::Lines() const {
-    QStringList lines;
-    for (const QLabel* label : findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) {
-            lines << label->text();
-        }
-    }
-    for (const QListWidget* list : findChildren<QListWidget*>()) {
-        for (int i = 0; i < list->count(); ++i) {
-            lines << list->item(i)->text();
-        }
-    }
-    return lines;
-}
-
 void TdlgResults::ShowDetails() {
-    TdlgStats stats(world_, score_, this);
-    stats.exec();
+    // Beside the results, not in a loop of its own: the player may read both at once.
+    auto* stats = new TdlgStats(world_, score_, this);
+    stats->setAttribute(Qt::WA_DeleteOnClose);
+    stats->show();
 }
 
 } // namespace tarnwake::ui

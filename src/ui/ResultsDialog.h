@@ -27,8 +27,6 @@ public:
 
     const results::TBattleScore& Score() const { return score_; }
     QTreeWidget* Table(int side) const { return tables_[static_cast<std::size_t>(side)]; }
-    // Every line of text the window shows, top to bottom, for tests and for copying.
-    QStringList Lines() const;
 
 public slots:
     void ShowDetails();

@@ -86,7 +86,11 @@ private slots:
         QCOMPARE(LabelText(*results, "victor"), QString::fromStdString(score.VictorLine));
         QVERIFY(score.VictorLine.starts_with("Victor: "));
 
-        QVERIFY(results->findChild<QPushButton*>("details") != nullptr);
+        // "Details" opens the statistics beside the results, without a loop of its own.
+        results->findChild<QPushButton*>("details")->click();
+        auto* stats = results->findChild<ui::TdlgStats*>();
+        QVERIFY(stats != nullptr && stats->isVisible());
+        QCOMPARE(stats->List()->topLevelItemCount() > 0, true);
         results->accept();
         QCOMPARE(engine::StateText(desktop.World()), before);
 
